@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs the Debian packages the build, the tests and the benchmarks need, when they are missing.
+set -e
+packages="cmake g++ make pkg-config libsdl2-dev libsimpleini-dev cc65 libgtest-dev libbenchmark-dev xvfb xdotool imagemagick"
+missing=""
+for package in $packages; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing

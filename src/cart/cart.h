@@ -1,0 +1,45 @@
+// The cartridge: iNES images, battery RAM, and the small file and path helpers the shell and the
+// save-state files share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct CartridgeInfo {
+    uint8_t header[16];   // the image's header, exactly as read
+    int32_t prg_banks;    // 16 KB units of PrgRom
+    int32_t chr_banks;    // 8 KB units of ChrRom; 0 = the pattern tables are RAM
+    int32_t mapper;
+    int32_t mirroring;    // the current MirroringMode
+    int32_t battery;
+    int32_t four_screen;
+    int32_t trainer;
+    std::string image_path;
+};
+
+extern CartridgeInfo cartridge_info;
+extern uint8_t* PrgRom;  // prg_banks * 16384 bytes while a cartridge is loaded, else null
+extern uint8_t* ChrRom;  // chr_banks * 8192 bytes when the image has character ROM, else null
+extern size_t prg_rom_size;  // bytes held by PrgRom (fixed at load; chr_ram_mode does not change it)
+extern size_t chr_rom_size;  // bytes held by ChrRom
+extern int cartridge_loaded;
+extern std::string save_dir;  // battery and state files live here: the start directory
+
+int cart_load(const std::string& path);
+void cart_unload();
+int ines_read(const std::string& path);
+
+// The battery file of the loaded image: save_dir / base name with the extension "sav".
+std::string battery_file_name();
+// save_dir joined with the base name of image_path, its extension replaced by `extension`.
+std::string cart_file_name(const std::string& extension);
+
+int file_exists(const std::string& path);
+void print_message(const std::string& text, const std::string& title);
+// Writes through a temporary file and a rename, so an interrupted write never destroys the old file.
+// Returns 1 on success.
+int write_file(const void* data, size_t size, const std::string& path);
+int base_name(std::string& destination, const std::string& source);
+int replace_extension(std::string& destination, const std::string& source, const std::string& extension,
+                      size_t length);

@@ -1,0 +1,51 @@
+// The 6502 interpreter: the documented instruction set without decimal arithmetic, run against a flat
+// 64 KB memory image, with every data access routed through two handler lists.
+#pragma once
+
+#include <cstdint>
+
+struct ReadHandlerEntry;
+struct WriteHandlerEntry;
+
+using ReadHandler = uint32_t (*)(uint32_t address, const ReadHandlerEntry* entry);
+using WriteHandler = void (*)(uint32_t address, uint32_t value, const WriteHandlerEntry* entry);
+
+// One range of a handler list. A list ends with an entry whose `low` has $FFFF in its low 16 bits.
+struct ReadHandlerEntry {
+    uint32_t low;
+    uint32_t high;
+    ReadHandler handler;
+    void* user;
+};
+
+struct WriteHandlerEntry {
+    uint32_t low;
+    uint32_t high;
+    WriteHandler handler;
+    void* user;
+};
+
+struct CpuContext {
+    uint8_t* memory;  // the 64 KB address space
+    const ReadHandlerEntry* read_handlers;
+    const WriteHandlerEntry* write_handlers;
+    uint8_t a;
+    uint8_t p;
+    uint16_t pc;
+    uint8_t x;
+    uint8_t y;
+    uint8_t s;
+    uint8_t irq_pending;
+};
+
+constexpr uint32_t CPU_OUT_OF_CYCLES = 0x80000000u;
+
+void cpu_get_context(CpuContext* context);
+void cpu_set_context(const CpuContext* context);
+int cpu_context_size();
+void cpu_reset();
+uint32_t cpu_exec(uint32_t cycle_budget);
+int cpu_nmi();
+int cpu_irq();
+uint32_t cpu_elapsed_ticks(int clear);
+void cpu_release_timeslice();

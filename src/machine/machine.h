@@ -1,0 +1,40 @@
+// The machine as a whole: its memories, power-on, the main loop and the scanline scheduler.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/cpu.h"
+
+constexpr int CYCLES_PER_LINE = 113;
+extern int LINES_PER_FRAME;  // 262; established by config_load before the machine runs
+constexpr int SAMPLE_RATE = 44100;
+constexpr int SAMPLES_PER_FRAME = 735;
+
+constexpr int CPU_SPACE_SIZE = 0x10000;
+constexpr int PPU_SPACE_SIZE = 0x4000;
+constexpr int SPRITE_RAM_SIZE = 256;
+
+// The machine's memories, allocated by machine_alloc (null before).
+extern uint8_t* CpuSpace;    // the CPU's address space $0000-$FFFF
+extern uint8_t* PpuSpace;    // the PPU's address space $0000-$3FFF
+extern uint8_t* SpriteRam;   // 64 sprites of 4 bytes
+extern CpuContext* cpu_context_record;
+extern uint8_t* sample_buffer;  // SAMPLES_PER_FRAME * 8 bytes
+
+extern uint32_t machine_cycles;  // CPU cycles since power-on
+extern int quit_requested;
+extern uint8_t menu_visible;
+
+// Scheduler state.
+extern int current_line;
+extern int span_start;
+extern int span_scroll_x;
+extern int span_scroll_y;
+extern int skip_counter;
+extern int sprite0_line;
+
+int machine_alloc();
+int machine_power_on();
+void machine_run();
+void scanline_step();
+void machine_shutdown();

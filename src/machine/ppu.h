@@ -1,0 +1,47 @@
+// The PPU's register state and the nametable arrangement. The registers' shadows live in CpuSpace at
+// their own addresses ($2000 control, $2001 mask, $2002 status, $2003 sprite address); the latches and
+// flags live in the PpuRegisterBlock, which save states store whole.
+#pragma once
+
+#include <cstdint>
+
+enum MirroringMode : int32_t {
+    MIRRORING_HORIZONTAL = 0,
+    MIRRORING_VERTICAL = 1,
+    MIRRORING_SINGLE_2000 = 2,
+    MIRRORING_SINGLE_2400 = 3,
+    MIRRORING_FOUR_SCREEN = 4,
+};
+
+// 44 bytes, laid out as the save-state file stores them (little-endian).
+struct PpuRegisterBlock {
+    uint8_t read_pending;         // 1: the next $2007 read returns $FF and only clears this flag
+    uint8_t reserved0[3];
+    uint32_t palette_dirty;       // the palette is sent to the display at the end of each rendered frame
+    uint32_t scroll_changed;      // a $2005 write happened since the scheduler last closed a span
+    uint32_t single_screen_base;  // $2000 or $2400, noted by the single-screen mirroring setters
+    uint8_t write_toggle;         // 1: the next $2005/$2006 write is the first of a pair; 2: the second
+    uint8_t scroll_x;
+    uint8_t scroll_y;
+    uint8_t reserved1;
+    uint16_t vram_address;
+    uint8_t address_high;         // first byte of a $2006 pair
+    uint8_t pad1_index;           // next bit of joypad 1 read at $4016
+    uint8_t pad2_index;           // next bit of joypad 2 read at $4017
+    uint8_t reserved2[19];
+};
+static_assert(sizeof(PpuRegisterBlock) == 44);
+
+constexpr int PPU_REGISTER_BLOCK_SIZE = 44;
+
+extern PpuRegisterBlock ppu_registers;
+
+// For CPU-visible nametable addresses $2000, $2400, $2800 and $2C00: the 1 KB of PpuSpace each shows.
+extern uint8_t* nametable_slots[4];
+extern int32_t ppu_mirroring_mode;  // the code last given to ppu_set_mirroring
+
+void ppu_set_mirroring(int32_t mode);
+
+// The CPU's two memory handlers: together they cover $0000-$FFFF.
+uint32_t cpu_bus_read(uint32_t address, const struct ReadHandlerEntry* entry);
+void cpu_bus_write(uint32_t address, uint32_t value, const struct WriteHandlerEntry* entry);

@@ -1,0 +1,122 @@
+// The library layer: everything the emulator asks of the host (window, palette, bitmaps, text, keyboard,
+// mouse, audio stream, configuration file, BMP writer). Two implementations provide it: SDL2
+// (src/platform/sdl) for the real program and a headless one (src/platform/headless) for tests and
+// benchmarks. The shared parts (configuration, bitmaps, font, BMP writer, key names) live beside this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+// ---- Lifecycle -------------------------------------------------------------------------------------------
+// Starts the host layer and registers its clean-up for every exit path. Returns 1 on success.
+int platform_start();
+// Closes the window and devices; safe to call more than once.
+void platform_stop();
+// True once the window was closed, SIGINT or SIGTERM arrived, or (headless) the frame limit was reached.
+bool platform_quit_requested();
+// Handles pending host events (keyboard, mouse, window). Cheap to call often: it is rate-limited.
+void platform_pump_events();
+// Waits about `milliseconds`, handling host events meanwhile. Used by every loop that waits for input.
+// Headless: advances the scripted time by one frame per call (by milliseconds * 60 / 1000 frames, at
+// least one), so scripts drive waiting loops without deadlock.
+void platform_rest(int milliseconds);
+
+// ---- Configuration file (INI text: [section], key = value) -----------------------------------------------
+// Makes `path` the current configuration file; pending changes to the previous one are written first.
+void config_select_file(const std::string& path);
+// Integer value parsed with base 0 (decimal, 0x hex, leading 0 octal); `fallback` when missing or empty.
+int config_read_int(const char* section, const char* key, int fallback);
+// Hexadecimal value (with or without 0x); `fallback` when missing or empty.
+int config_read_hex(const char* section, const char* key, int fallback);
+// String value; `fallback` when the key is missing.
+std::string config_read_string(const char* section, const char* key, const char* fallback);
+void config_write_int(const char* section, const char* key, int value);
+void config_write_hex(const char* section, const char* key, int value);
+void config_write_string(const char* section, const char* key, const char* value);
+// Writes the current file if it changed, through a temporary file and a rename. Returns 1 on success.
+int config_flush();
+
+// ---- Graphics ----------------------------------------------------------------------------------------------
+constexpr int SCREEN_WIDTH = 256;
+constexpr int SCREEN_HEIGHT = 240;
+
+// An 8-bit bitmap of palette indices, rows stored one after another.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    uint8_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
+    const uint8_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+};
+
+// One palette entry. Components are on the 0-63 scale of the old VGA palette (the NES colour table is
+// given that way); the host expands them to 0-255 when it shows or saves them.
+struct PaletteColour {
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+using Palette = PaletteColour[256];
+
+// The 256 x 240 screen; what is drawn on it is shown by screen_present (and when the program waits).
+Bitmap* screen_bitmap();
+// Opens the window (or the headless screen) and clears it to index 0. Returns 1 on success.
+int screen_open();
+void screen_close();
+// Shows the screen bitmap with the current palette.
+void screen_present();
+// Sets the whole palette, or one entry, for what is shown.
+void palette_set_all(const Palette palette);
+void palette_set_one(int index, PaletteColour colour);
+
+Bitmap* bitmap_create(int width, int height);
+void bitmap_destroy(Bitmap* bitmap);
+void bitmap_clear(Bitmap* bitmap, int colour);
+// Copies a width x height block; the parts that fall outside either bitmap are clipped.
+void blit(const Bitmap* source, Bitmap* destination, int source_x, int source_y, int destination_x,
+          int destination_y, int width, int height);
+// Clipped to the bitmap.
+void putpixel(Bitmap* bitmap, int x, int y, int colour);
+// Filled rectangle, both corners included, clipped to the bitmap.
+void rectfill(Bitmap* bitmap, int x1, int y1, int x2, int y2, int colour);
+// Text in the built-in 8 x 8 font with a transparent background, clipped to the bitmap.
+void textout(Bitmap* bitmap, const char* text, int x, int y, int colour);
+constexpr int FONT_WIDTH = 8;
+constexpr int FONT_HEIGHT = 8;
+// Writes an 8-bit BMP with its palette. Returns 1 on success.
+int bitmap_save_bmp(const Bitmap* bitmap, const Palette palette, const std::string& path);
+
+// ---- Keyboard (key numbers of keys.h) ----------------------------------------------------------------------
+// True while the key is held. Codes outside 0..KEY_MAX-1 are never held.
+bool key_down(int key_code);
+// True when the key buffer holds a press.
+bool keypressed();
+// Takes the next press from the key buffer: key number in bits 8-15, character in bits 0-7.
+// Returns 0 when the buffer is empty.
+int readkey();
+// Empties the key buffer.
+void clear_keybuf();
+
+// ---- Mouse ------------------------------------------------------------------------------------------------
+struct MouseState {
+    int x;        // picture coordinates, 0-255
+    int y;        // picture coordinates, 0-239
+    int buttons;  // bit 0 left, bit 1 right
+};
+MouseState mouse_poll();
+
+// ---- Audio stream -------------------------------------------------------------------------------------------
+// Opens the output at `sample_rate` Hz, unsigned 8-bit mono, taking frames of `frame_samples` samples.
+// Returns 1 on success.
+int audio_stream_open(int sample_rate, int frame_samples);
+// Hands one frame to the stream, waiting (never spinning) until the stream has room for it.
+// Headless: taken at once; advances the scripted time by one frame.
+void audio_stream_write(const uint8_t* samples, int count);
+void audio_stream_close();
+
+// ---- Time -------------------------------------------------------------------------------------------------
+// Milliseconds since the platform started; headless: the scripted time (frames * 1000 / 60).
+uint64_t platform_milliseconds();

@@ -1,0 +1,20 @@
+// The [cfg] settings in cfg.ini, and typed accessors over the platform's configuration file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern int32_t frameskip;      // frames not drawn after each drawn frame
+extern int32_t sound_enabled;  // 0: the sound unit receives nothing and plays silence
+
+void config_load();
+void config_save();
+int32_t config_get_int(const char* section, const char* key, int32_t fallback);
+int32_t config_get_hex(const char* section, const char* key, int32_t fallback);
+// Copies the value (or `fallback` when missing) into `out` and returns 1 when it has at most `max_length`
+// characters; otherwise leaves `out` empty and returns 0.
+int config_get_string(const char* section, const char* key, const char* fallback, std::string& out,
+                      int32_t max_length);
+void config_set_int(const char* section, const char* key, int32_t value);
+void config_set_hex(const char* section, const char* key, int32_t value);
+void config_set_string(const char* section, const char* key, const char* value);

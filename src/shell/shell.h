@@ -1,0 +1,17 @@
+// Program entry: the start-up and shut-down order of the subsystems, and loading an image into the machine.
+#pragma once
+
+#include <string>
+
+extern std::string start_dir;  // the current directory when the program started
+extern std::string cfg_path;   // start_dir + "/cfg.ini"
+extern std::string rom_path;   // the image being run
+
+// The whole program: start-up, main loop, shut-down. Both tarnwick and tarnwick-headless run it.
+// Returns the exit status, 0 on every path.
+int tarnwick_main(int argc, char** argv);
+
+// cart_load, then machine_power_on when the load succeeded. Returns 1 when both succeed.
+int machine_load(const std::string& path);
+// cart_unload: battery RAM written, ROM images released.
+void machine_unload();
