@@ -1,0 +1,36 @@
+// The two controller ports at $4016 and $4017, and the keyboard bindings of joypad 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// 16 bytes, stored whole (little-endian) in save states.
+struct JoypadState {
+    uint32_t pad1_buttons;  // bit 0 A, 1 B, 2 Select, 3 Start, 4 Up, 5 Down, 6 Left, 7 Right
+    uint32_t pad2_buttons;  // always 0
+    uint8_t reserved[8];
+};
+static_assert(sizeof(JoypadState) == 16);
+
+constexpr int JOYPAD_STATE_SIZE = 16;
+
+struct KeyBindings {
+    int a_button;
+    int b_button;
+    int select;
+    int start;
+    int up;
+    int down;
+    int left;
+    int right;
+};
+
+extern JoypadState joypad_state;
+extern KeyBindings key_bindings;
+extern int bindings_loaded;
+
+int keys_load_bindings(const std::string& cfg_path);
+void keys_save_bindings();
+int joypad_poll(int player);
+uint8_t joypad_read(uint32_t address);
+void io_write(uint32_t address, uint8_t value);

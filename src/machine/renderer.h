@@ -1,0 +1,23 @@
+// The background and sprite renderer: draws bands of scanlines, each with one scroll pair, into the
+// FrameBuffer as palette indices 0-31.
+#pragma once
+
+#include <cstdint>
+
+constexpr int FRAME_BUFFER_SIZE = 256 * 240;
+
+struct FrameBuffer {
+    uint8_t pixels[FRAME_BUFFER_SIZE];  // row after row, 256 bytes a row
+};
+
+extern FrameBuffer* frame_buffer;
+
+int frame_buffer_create();
+void frame_buffer_destroy();
+int renderer_bind(FrameBuffer* buffer, uint8_t* cpu_space, uint8_t* ppu_space, uint8_t* sprite_ram);
+void renderer_unbind();
+// Draws lines first to last inclusive; nothing when first > last.
+void render_span(int first, int last, int scroll_x, int scroll_y);
+// Draw lines first to end - 1.
+void render_background(int first, int end, int scroll_x, int scroll_y);
+void render_sprites(int first, int end, int pass);  // pass 1: sprites behind the background, 0: in front

@@ -1,0 +1,22 @@
+// Video output: the display palette that follows the NES palette memory, and the presentation of each
+// rendered frame (with the menu bar and pointer drawn over it while the menu is visible).
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+constexpr int POINTER_COLOUR = 201;
+
+extern Bitmap* frame_bitmap;
+extern Palette host_palette;
+extern const PaletteColour nes_palette[64];
+
+int video_open(const std::string& cfg_path);
+void video_close();
+void palette_set_entry(int index, int red, int green, int blue);
+int palette_apply();
+// Rebuilds host palette entries 0-63 from PpuSpace $3F00-$3F3F and sends the palette to the display.
+void palette_upload();
+void frame_present();
+void overlay_present();

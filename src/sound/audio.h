@@ -1,0 +1,10 @@
+// The audio stream: one frame of 735 samples, unsigned 8-bit mono at 44100 Hz, handed over per video
+// frame; waiting for the stream to take it is what holds the emulation to 60 frames per second.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+int audio_open(const std::string& cfg_path);
+int audio_write_frame(const uint8_t* samples, int32_t count);
+void audio_close();
