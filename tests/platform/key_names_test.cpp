@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "platform/keys.h"
+
+namespace {
+
+TEST(KeyNames, NamesAndNumbersGiveKeyNumbers) {
+    struct Case {
+        const char* name;
+        int expected;
+    } cases[] = {
+        {"A", KEY_A},         {"z", KEY_Z},           {"0", KEY_0},           {"9", KEY_9},
+        {"F1", KEY_F1},       {"f12", KEY_F12},       {"Esc", KEY_ESC},       {"ENTER", KEY_ENTER},
+        {"Space", KEY_SPACE}, {"Tab", KEY_TAB},       {"Backspace", KEY_BACKSPACE},
+        {"Up", KEY_UP},       {"Down", KEY_DOWN},     {"Left", KEY_LEFT},     {"Right", KEY_RIGHT},
+        {"Alt", KEY_ALT},     {"LControl", KEY_LCONTROL}, {"LShift", KEY_LSHIFT},
+        {"84", KEY_UP},       {"05", KEY_E},          {"107", KEY_CAPSLOCK},
+    };
+    for (const Case& c : cases) EXPECT_EQ(key_from_name(c.name), c.expected) << c.name;
+}
+
+TEST(KeyNames, UnknownNamesAndNumbersOutsideTheTableGiveZero) {
+    for (const char* name : {"", "F0", "F13", "F01", "Escape", "00", "108", "-1", "99999", "#", "Up2", "1x"})
+        EXPECT_EQ(key_from_name(name), 0) << name;
+}
+
+}  // namespace
