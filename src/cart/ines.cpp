@@ -1,0 +1,133 @@
+// The iNES image: a 16-byte header, an optional 512-byte trainer, the program ROM in 16 KB units and
+// the character ROM in 8 KB units.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "cart/cart.h"
+#include "cart/ines.h"
+#include "machine/machine.h"
+
+constexpr size_t TRAINER_SIZE = 512;
+constexpr size_t TRAINER_ADDRESS = 0x7000;
+constexpr size_t PRG_UNIT = 16384;
+constexpr size_t CHR_UNIT = 8192;
+
+constexpr uint8_t FLAG_VERTICAL = 0x01;
+constexpr uint8_t FLAG_BATTERY = 0x02;
+constexpr uint8_t FLAG_TRAINER = 0x04;
+constexpr uint8_t FLAG_FOUR_SCREEN = 0x08;
+
+bool ines_has_magic(const uint8_t* bytes, size_t count) {
+    static const uint8_t magic[4] = {'N', 'E', 'S', 0x1A};
+    return count >= sizeof magic && std::memcmp(bytes, magic, sizeof magic) == 0;
+}
+
+static CartridgeInfo parse_header(const uint8_t* header) {
+    CartridgeInfo info{};
+    std::copy(header, header + INES_HEADER_SIZE, info.header);
+    info.prg_banks = header[4];
+    info.chr_banks = header[5];
+    // Old dumping tools left their name in bytes 8-15; with such a header byte 7 is noise, so only
+    // the low nibble in byte 6 is trusted and the image gets one of mappers 0-15.
+    bool tail_is_clean = std::all_of(header + 8, header + 16, [](uint8_t byte) { return byte == 0; });
+    info.mapper = header[6] >> 4;
+    if (tail_is_clean) info.mapper |= header[7] & 0xF0;
+    info.mirroring = (header[6] & FLAG_VERTICAL) ? 1 : 0;
+    info.battery = (header[6] & FLAG_BATTERY) ? 1 : 0;
+    info.trainer = (header[6] & FLAG_TRAINER) ? 1 : 0;
+    info.four_screen = (header[6] & FLAG_FOUR_SCREEN) ? 1 : 0;
+    if (info.four_screen) info.mirroring = 4;
+    return info;
+}
+
+static long bytes_after(std::FILE* file, long position) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+    long end = std::ftell(file);
+    if (std::fseek(file, position, SEEK_SET) != 0) return 0;
+    return end - position;
+}
+
+static bool read_exactly(std::FILE* file, uint8_t* destination, size_t size) {
+    return size == 0 || std::fread(destination, 1, size, file) == size;
+}
+
+void cart_release_roms() {
+    delete[] PrgRom;
+    delete[] ChrRom;
+    PrgRom = nullptr;
+    ChrRom = nullptr;
+    prg_rom_size = 0;
+    chr_rom_size = 0;
+}
+
+// Reads the image into fresh ROM arrays and a trainer buffer, and changes the machine only when all
+// of it arrived: a refused image leaves the cartridge state and CpuSpace as they were.
+static int read_image(std::FILE* file, const std::string& path) {
+    uint8_t header[INES_HEADER_SIZE];
+    size_t count = std::fread(header, 1, sizeof header, file);
+    if (!ines_has_magic(header, count)) {
+        print_message("rom is not in ines format", "Error");
+        return 0;
+    }
+    if (count < sizeof header) {
+        print_message("rom image is truncated", "Error");
+        return 0;
+    }
+    CartridgeInfo info = parse_header(header);
+    // Every board maps at least one program bank at $8000.
+    if (info.prg_banks == 0) {
+        print_message("rom image has no program rom", "Error");
+        return 0;
+    }
+    const size_t trainer_size = info.trainer ? TRAINER_SIZE : 0;
+    const size_t prg_size = static_cast<size_t>(info.prg_banks) * PRG_UNIT;
+    const size_t chr_size = static_cast<size_t>(info.chr_banks) * CHR_UNIT;
+    long available = bytes_after(file, static_cast<long>(INES_HEADER_SIZE));
+    if (available < 0 || static_cast<size_t>(available) < trainer_size + prg_size + chr_size) {
+        print_message("rom image is truncated", "Error");
+        return 0;
+    }
+
+    uint8_t trainer[TRAINER_SIZE];
+    uint8_t* prg = new (std::nothrow) uint8_t[prg_size];
+    uint8_t* chr = chr_size ? new (std::nothrow) uint8_t[chr_size] : nullptr;
+    if (prg == nullptr || (chr_size && chr == nullptr)) {
+        delete[] prg;
+        delete[] chr;
+        print_message("not enough memory for the rom image", "Error");
+        return 0;
+    }
+    if (!read_exactly(file, trainer, trainer_size) || !read_exactly(file, prg, prg_size) ||
+        !read_exactly(file, chr, chr_size)) {
+        delete[] prg;
+        delete[] chr;
+        print_message("rom image is truncated", "Error");
+        return 0;
+    }
+
+    cart_release_roms();
+    PrgRom = prg;
+    ChrRom = chr;
+    prg_rom_size = prg_size;
+    chr_rom_size = chr_size;
+    cartridge_info = info;
+    cartridge_info.image_path = path;
+    // Trainers are patches that the game expects at $7000 before it starts.
+    if (trainer_size && CpuSpace != nullptr) std::copy(trainer, trainer + trainer_size, CpuSpace + TRAINER_ADDRESS);
+    // Read after the trainer, so a battery file replaces the trainer bytes.
+    battery_read();
+    return 1;
+}
+
+int ines_read(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        print_message("Cant open image file", "Error");
+        return 0;
+    }
+    int result = read_image(file, path);
+    std::fclose(file);
+    return result;
+}

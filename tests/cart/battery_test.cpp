@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "image_fixture.h"
+
+namespace {
+class BatteryTest : public CartridgeTest {
+protected:
+    std::string battery_image(const std::string& name, uint8_t extra_flags = 0) {
+        ImageLayout layout;
+        layout.byte6 = 0x02 | extra_flags;
+        return write_image(name, make_image(layout));
+    }
+    void fill_battery_ram(uint8_t seed) {
+        for (size_t i = 0; i < 0x2000; i++) memory[0x6000 + i] = static_cast<uint8_t>(seed + i * 3);
+    }
+    std::vector<uint8_t> battery_ram() const { return {memory.begin() + 0x6000, memory.begin() + 0x8000}; }
+    size_t files_in_save_dir() const {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) count += entry.is_regular_file();
+        return count;
+    }
+};
+}  // namespace
+
+TEST_F(BatteryTest, FileIsNamedAfterTheImageInSaveDir) {
+    std::filesystem::create_directory(directory + "/roms");
+    struct Case {
+        const char* image;
+        const char* battery;
+    } cases[] = {{"roms/MARIO.NES", "/MARIO.sav"}, {"MY.GAME.NES", "/MY.GAME.sav"}, {"GAME", "/GAME.sav"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(cart_load(battery_image(c.image)), 1);
+        EXPECT_EQ(battery_file_name(), directory + c.battery);
+        cart_unload();
+    }
+}
+
+TEST_F(BatteryTest, AbsentFileLoadsNormallyAndUnloadCreatesIt) {
+    std::string image = battery_image("zelda.nes");
+    fill_battery_ram(5);
+    std::vector<uint8_t> before = battery_ram();
+    ASSERT_EQ(cart_load(image), 1);
+    EXPECT_EQ(battery_ram(), before);
+    fill_battery_ram(9);
+    cart_unload();
+    std::vector<unsigned char> file = read_binary_file(directory + "/zelda.sav");
+    EXPECT_EQ(file, battery_ram());
+}
+
+TEST_F(BatteryTest, RoundTripThroughTheFile) {
+    std::string image = battery_image("zelda.nes");
+    ASSERT_EQ(cart_load(image), 1);
+    fill_battery_ram(42);
+    std::vector<uint8_t> saved = battery_ram();
+    cart_unload();
+    std::fill(memory.begin(), memory.end(), 0);
+    ASSERT_EQ(cart_load(image), 1);
+    EXPECT_EQ(battery_ram(), saved);
+}
+
+TEST_F(BatteryTest, BatteryFileReplacesTheTrainer) {
+    std::vector<unsigned char> saved(0x2000);
+    for (size_t i = 0; i < saved.size(); i++) saved[i] = static_cast<unsigned char>(i ^ 0x5A);
+    write_binary_file(directory + "/patched.sav", saved);
+    ASSERT_EQ(cart_load(battery_image("patched.nes", 0x04)), 1);
+    EXPECT_EQ(battery_ram(), saved);
+}
+
+TEST_F(BatteryTest, TruncatedFileLeavesTheRamAlone) {
+    write_binary_file(directory + "/short.sav", std::vector<unsigned char>(100, 0xFF));
+    fill_battery_ram(1);
+    std::vector<uint8_t> before = battery_ram();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cart_load(battery_image("short.nes")), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error: battery file is truncated"), std::string::npos);
+    EXPECT_EQ(battery_ram(), before);
+}
+
+TEST_F(BatteryTest, NothingIsWrittenWithoutALoadedBatteryCartridge) {
+    cart_unload();  // nothing loaded at all
+    ImageLayout plain;
+    ASSERT_EQ(cart_load(write_image("plain.nes", make_image(plain))), 1);
+    cart_unload();
+    CpuSpace = nullptr;  // a battery cartridge loaded without the machine's memories
+    ASSERT_EQ(cart_load(battery_image("early.nes")), 1);
+    cart_unload();
+    EXPECT_EQ(files_in_save_dir(), 2u);  // the two images only
+}
