@@ -1,0 +1,46 @@
+// The [cfg] section of cfg.ini, and the typed accessors the program reads and writes settings with.
+#include "shell/config.h"
+
+#include "machine/machine.h"
+#include "platform/platform.h"
+
+int32_t frameskip = 0;
+int32_t sound_enabled = 1;
+
+static const char* const SECTION = "cfg";
+
+void config_load() {
+    // Values are taken as written, without a range check: the Frameskip dialog is what keeps them sane.
+    frameskip = config_get_int(SECTION, "frameskip", 0);
+    sound_enabled = config_get_int(SECTION, "soundenabled", 1);
+    LINES_PER_FRAME = 262;
+}
+
+void config_save() {
+    config_set_int(SECTION, "frameskip", frameskip);
+    config_set_int(SECTION, "soundenabled", sound_enabled);
+}
+
+int32_t config_get_int(const char* section, const char* key, int32_t fallback) {
+    return config_read_int(section, key, fallback);
+}
+
+int32_t config_get_hex(const char* section, const char* key, int32_t fallback) {
+    return config_read_hex(section, key, fallback);
+}
+
+int config_get_string(const char* section, const char* key, const char* fallback, std::string& out,
+                      int32_t max_length) {
+    out = config_read_string(section, key, fallback);
+    if (max_length >= 0 && out.size() <= static_cast<size_t>(max_length)) return 1;
+    out.clear();
+    return 0;
+}
+
+void config_set_int(const char* section, const char* key, int32_t value) { config_write_int(section, key, value); }
+
+void config_set_hex(const char* section, const char* key, int32_t value) { config_write_hex(section, key, value); }
+
+void config_set_string(const char* section, const char* key, const char* value) {
+    config_write_string(section, key, value);
+}
