@@ -1,0 +1,60 @@
+#include <cstring>
+#include <new>
+
+#include "machine/machine.h"
+#include "machine/ppu.h"
+#include "machine/renderer_bindings.h"
+
+FrameBuffer* frame_buffer = nullptr;
+RendererBindings renderer_bindings;
+
+int frame_buffer_create() {
+    frame_buffer = new (std::nothrow) FrameBuffer{};
+    if (frame_buffer == nullptr) {
+        return 0;
+    }
+    current_line = 0;
+    span_start = 0;
+    span_scroll_x = 0;
+    span_scroll_y = 0;
+    skip_counter = 0;
+    renderer_bind(frame_buffer, CpuSpace, PpuSpace, SpriteRam);
+    return 1;
+}
+
+void frame_buffer_destroy() {
+    renderer_unbind();
+    delete frame_buffer;
+    frame_buffer = nullptr;
+}
+
+int renderer_bind(FrameBuffer* buffer, uint8_t* cpu_space, uint8_t* ppu_space, uint8_t* sprite_ram) {
+    renderer_bindings = {buffer, cpu_space, ppu_space, sprite_ram};
+    // The nametables start in the vertical arrangement until the mapper chooses one.
+    ppu_set_mirroring(MIRRORING_VERTICAL);
+    return 1;
+}
+
+void renderer_unbind() { renderer_bindings = {}; }
+
+void render_span(int first, int last, int scroll_x, int scroll_y) {
+    int end = last + 1;
+    if (!clip_lines(first, end)) {
+        return;
+    }
+    std::memset(frame_row(first), 0, static_cast<size_t>(end - first) * FRAME_WIDTH);
+    render_sprites(first, end, 1);
+    render_background(first, end, scroll_x, scroll_y);
+    render_sprites(first, end, 0);
+}
+
+bool clip_lines(int& first, int& end) {
+    const RendererBindings& bound = renderer_bindings;
+    if (bound.frame == nullptr || bound.cpu_space == nullptr || bound.ppu_space == nullptr ||
+        bound.sprite_ram == nullptr || nametable_slots[0] == nullptr) {
+        return false;
+    }
+    if (first < 0) first = 0;
+    if (end > FRAME_HEIGHT) end = FRAME_HEIGHT;
+    return first < end;
+}

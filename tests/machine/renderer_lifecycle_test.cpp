@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "machine/machine.h"
+#include "machine/ppu.h"
+#include "machine/renderer.h"
+
+TEST(FrameBufferLifecycle, CreateResetsTheSchedulerAndBindsInTheVerticalArrangement) {
+    std::vector<uint8_t> cpu(CPU_SPACE_SIZE), ppu(PPU_SPACE_SIZE), sprites(SPRITE_RAM_SIZE);
+    CpuSpace = cpu.data();
+    PpuSpace = ppu.data();
+    SpriteRam = sprites.data();
+    current_line = 17;
+    span_start = 3;
+    span_scroll_x = 4;
+    span_scroll_y = 5;
+    skip_counter = 2;
+    ppu_set_mirroring(MIRRORING_HORIZONTAL);
+
+    ASSERT_EQ(frame_buffer_create(), 1);
+    ASSERT_NE(frame_buffer, nullptr);
+    EXPECT_EQ(current_line, 0);
+    EXPECT_EQ(span_start, 0);
+    EXPECT_EQ(span_scroll_x, 0);
+    EXPECT_EQ(span_scroll_y, 0);
+    EXPECT_EQ(skip_counter, 0);
+    EXPECT_EQ(ppu_mirroring_mode, MIRRORING_VERTICAL);
+    EXPECT_EQ(nametable_slots[2], PpuSpace + 0x2000);
+    for (uint8_t value : frame_buffer->pixels) ASSERT_EQ(value, 0);
+
+    // Bound to these memories: a span draws the backdrop and the front sprites into the new buffer.
+    cpu[0x2001] = 0x10;
+    ppu[0x10] = 0xFF;
+    sprites[0] = 5, sprites[1] = 1, sprites[3] = 0;
+    render_span(0, 239, 0, 0);
+    EXPECT_EQ(frame_buffer->pixels[5 * 256], 17);
+
+    frame_buffer_destroy();
+    EXPECT_EQ(frame_buffer, nullptr);
+    render_span(0, 239, 0, 0);  // unbound: nothing to draw into, and no crash
+    CpuSpace = PpuSpace = SpriteRam = nullptr;
+}

@@ -1,0 +1,217 @@
+#include <set>
+
+#include "renderer_fixture.h"
+
+namespace {
+
+constexpr int FRONT = 0x00;
+constexpr int BEHIND = 0x20;
+constexpr int FLIP_H = 0x40;
+constexpr int FLIP_V = 0x80;
+
+}  // namespace
+
+class SpriteTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        ppu_set_mirroring(MIRRORING_VERTICAL);
+        set_mask(0x10);
+        set_control(0x00);
+        set_solid_tile(0x0010, 1);  // tile 1: solid colour 1
+    }
+
+    std::set<int> lines_drawn() const {
+        std::set<int> lines;
+        for (int line = 0; line < 240; line++) {
+            for (int x = 0; x < 256; x++) {
+                if (pixel(x, line) != UNTOUCHED) lines.insert(line);
+            }
+        }
+        return lines;
+    }
+};
+
+TEST_F(SpriteTest, RowsBelowLine239AreNotDrawn) {
+    struct Case {
+        int y;
+        std::set<int> lines;
+    } cases[] = {
+        {0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {232, {232, 233, 234, 235, 236, 237, 238, 239}},
+        {236, {236, 237, 238, 239}},
+        {239, {239}},
+        {240, {}},
+        {255, {}},
+    };
+    for (const Case& c : cases) {
+        fill_frame(UNTOUCHED);
+        set_sprite(7, c.y, 1, FRONT, 40);
+        render_sprites(0, 240, 0);
+        EXPECT_EQ(lines_drawn(), c.lines) << "Y " << c.y;
+    }
+}
+
+TEST_F(SpriteTest, OnlyTheLinesOfTheBandAreDrawn) {
+    set_sprite(0, 20, 1, FRONT, 40);
+    render_sprites(22, 25, 0);
+    EXPECT_EQ(lines_drawn(), (std::set<int>{22, 23, 24}));
+}
+
+TEST_F(SpriteTest, ASpriteAtX250ShowsItsLeftSixColumns) {
+    set_sprite(0, 100, 1, FRONT, 250);
+    render_sprites(0, 240, 0);
+    for (int line = 100; line < 108; line++) {
+        EXPECT_EQ(pixel(249, line), UNTOUCHED);
+        for (int x = 250; x < 256; x++) EXPECT_EQ(pixel(x, line), 17) << x << ", " << line;
+        // The columns that fall past the edge do not reach the start of the next line.
+        EXPECT_EQ(pixel(0, line + 1), UNTOUCHED);
+        EXPECT_EQ(pixel(1, line + 1), UNTOUCHED);
+    }
+}
+
+TEST_F(SpriteTest, FlipsMoveTheCornerPixel) {
+    const int corner[8] = {3, 0, 0, 0, 0, 0, 0, 0};
+    set_pattern_row(0x0020, 0, corner);  // tile 2: one pixel at its top left
+    struct Case {
+        int attributes;
+        int x, y;
+    } cases[] = {{0, 0, 0}, {FLIP_H, 7, 0}, {FLIP_V, 0, 7}, {FLIP_H | FLIP_V, 7, 7}};
+    for (const Case& c : cases) {
+        fill_frame(UNTOUCHED);
+        set_sprite(0, 50, 2, c.attributes | 2, 60);
+        render_sprites(0, 240, 0);
+        for (int y = 0; y < 8; y++) {
+            for (int x = 0; x < 8; x++) {
+                int expected = (x == c.x && y == c.y) ? 16 + 2 * 4 + 3 : UNTOUCHED;
+                EXPECT_EQ(pixel(60 + x, 50 + y), expected) << "attributes " << c.attributes << " at " << x
+                                                           << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(SpriteTest, TallSpritesTakeTheirHalvesFromTheTablePickedByTileBit0) {
+    set_solid_tile(0x0020, 3);  // the halves of tile $02
+    set_solid_tile(0x0030, 2);
+    set_solid_tile(0x1020, 1);  // the halves of tile $03
+    set_solid_tile(0x1030, 2);
+    set_control(0x20);
+    struct Case {
+        int tile, attributes, top, bottom;
+    } cases[] = {
+        {0x03, 0, 1, 2}, {0x03, FLIP_V, 2, 1}, {0x02, 0, 3, 2}, {0x03, 1, 4 + 1, 4 + 2},
+    };
+    for (const Case& c : cases) {
+        fill_frame(UNTOUCHED);
+        set_sprite(0, 30, c.tile, c.attributes, 10);
+        render_sprites(0, 240, 0);
+        for (int row = 0; row < 16; row++) {
+            EXPECT_EQ(pixel(13, 30 + row), 16 + (row < 8 ? c.top : c.bottom))
+                << "tile " << c.tile << ", attributes " << c.attributes << ", row " << row;
+        }
+        EXPECT_EQ(pixel(13, 46), UNTOUCHED);
+    }
+}
+
+TEST_F(SpriteTest, ControlBit3ChoosesThePatternTableOfSmallSprites) {
+    set_solid_tile(0x1010, 2);
+    for (int control : {0x00, 0x08}) {
+        set_control(static_cast<uint8_t>(control));
+        set_sprite(0, 10, 1, FRONT, 10);
+        render_sprites(0, 240, 0);
+        EXPECT_EQ(pixel(12, 12), control ? 18 : 17) << "control " << control;
+    }
+}
+
+TEST_F(SpriteTest, TheLowerNumberedSpriteIsOnTop) {
+    set_sprite(5, 20, 1, FRONT | 3, 24);
+    set_sprite(1, 20, 1, FRONT | 1, 20);
+    render_sprites(0, 240, 0);
+    EXPECT_EQ(pixel(20, 20), 16 + 4 + 1);
+    EXPECT_EQ(pixel(27, 20), 16 + 4 + 1);  // overlap: sprite 1 wins
+    EXPECT_EQ(pixel(28, 20), 16 + 12 + 1);
+}
+
+TEST_F(SpriteTest, TransparentSpritePixelsLeaveWhatIsBelow) {
+    const int stripes[8] = {1, 0, 1, 0, 1, 0, 1, 0};
+    for (int row = 0; row < 8; row++) set_pattern_row(0x0040, row, stripes);  // tile 4
+    set_sprite(2, 20, 1, FRONT | 2, 20);
+    set_sprite(0, 20, 4, FRONT, 20);
+    render_sprites(0, 240, 0);
+    EXPECT_EQ(pixel(20, 23), 17);
+    EXPECT_EQ(pixel(21, 23), 16 + 8 + 1);
+}
+
+// The three passes of a span: behind-sprites, background, front sprites.
+class SpanTest : public SpriteTest {
+protected:
+    void SetUp() override {
+        SpriteTest::SetUp();
+        // Background tile 0: transparent columns 0-3, colour 2 in columns 4-7, over the whole screen.
+        const int half[8] = {0, 0, 0, 0, 2, 2, 2, 2};
+        for (int row = 0; row < 8; row++) set_pattern_row(0x0000, row, half);
+        set_mask(0x18);
+    }
+};
+
+TEST_F(SpanTest, BehindSpritesShowOnlyWhereTheBackgroundIsTransparent) {
+    set_sprite(0, 40, 1, BEHIND | 1, 8);
+    render_span(0, 239, 0, 0);
+    for (int x = 8; x < 12; x++) EXPECT_EQ(pixel(x, 40), 16 + 4 + 1) << x;
+    for (int x = 12; x < 16; x++) EXPECT_EQ(pixel(x, 40), 2) << x;
+    EXPECT_EQ(pixel(0, 40), 0);  // backdrop
+}
+
+TEST_F(SpanTest, ColourZeroOfAnotherBackgroundPaletteCoversBehindSprites) {
+    uint8_t* table = nametable_slots[0];
+    std::fill(table + 960, table + 1024, 0x55);  // palette 1 everywhere
+    set_sprite(0, 40, 1, BEHIND, 8);
+    render_span(0, 239, 0, 0);
+    EXPECT_EQ(pixel(8, 40), 4);
+    EXPECT_EQ(pixel(12, 40), 6);
+}
+
+TEST_F(SpanTest, AFrontSpriteCoversABehindSpriteWhateverTheirNumbers) {
+    set_sprite(0, 40, 1, BEHIND | 1, 8);
+    set_sprite(9, 40, 1, FRONT | 3, 8);
+    render_span(0, 239, 0, 0);
+    for (int x = 8; x < 16; x++) EXPECT_EQ(pixel(x, 40), 16 + 12 + 1) << x;
+}
+
+TEST_F(SpanTest, TheMaskBitsSwitchTheBackgroundAndBothSpritePasses) {
+    set_sprite(0, 40, 1, BEHIND | 1, 8);
+    set_sprite(1, 60, 1, FRONT | 2, 8);
+    struct Case {
+        int mask;
+        int behind, front, background;  // at a behind-sprite pixel, a front-sprite pixel, elsewhere
+    } cases[] = {
+        {0x18, 16 + 4 + 1, 16 + 8 + 1, 2},
+        {0x10, 0, 16 + 8 + 1, 0},  // background off: only the front sprites, over the backdrop
+        {0x08, 0, 0, 2},           // sprites off: neither pass draws
+        {0x00, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        set_mask(static_cast<uint8_t>(c.mask));
+        render_span(0, 239, 0, 0);
+        EXPECT_EQ(pixel(8, 40), c.behind) << "mask " << c.mask;
+        EXPECT_EQ(pixel(8, 60), c.front) << "mask " << c.mask;
+        EXPECT_EQ(pixel(12, 100), c.background) << "mask " << c.mask;
+    }
+    set_mask(0x08);
+    fill_frame(UNTOUCHED);
+    render_sprites(0, 240, 0);
+    render_sprites(0, 240, 1);
+    EXPECT_TRUE(lines_drawn().empty());
+}
+
+TEST_F(SpanTest, ASpanRedrawsItsOwnLinesOnly) {
+    set_mask(0x00);
+    render_span(10, 20, 0, 0);
+    EXPECT_EQ(lines_drawn(), (std::set<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    for (int x = 0; x < 256; x++) EXPECT_EQ(pixel(x, 15), 0);
+    fill_frame(UNTOUCHED);
+    render_span(240, 239, 0, 0);  // first past last: the line-239 span after a scroll write
+    render_span(21, 20, 0, 0);
+    EXPECT_TRUE(lines_drawn().empty());
+}
