@@ -88,7 +88,9 @@ TEST_F(BackgroundTest, VerticalScrollWrapsIntoTheAdjacentNametable) {
             ASSERT_EQ(tile.tile, c.tile_row) << "column " << x;
             ASSERT_EQ(tile.pattern_row, c.pattern_row) << "column " << x;
         }
-        if (c.first > 0) EXPECT_EQ(pixel(0, c.first - 1), UNTOUCHED);
+        if (c.first > 0) {
+            EXPECT_EQ(pixel(0, c.first - 1), UNTOUCHED);
+        }
     }
 }
 
