@@ -1,5 +1,11 @@
+// The program's life: the banner, the command line, then the subsystems brought up in a fixed order and
+// taken down in a fixed order after the main loop.
 #include <cstdio>
+#include <filesystem>
 
+#include "cart/cart.h"
+#include "platform/platform.h"
+#include "shell/config.h"
 #include "shell/shell.h"
 
 std::string start_dir;
@@ -8,12 +14,67 @@ std::string rom_path;
 
 static const char* const VERSION = "1.00";
 
+// The image as named on the command line; later arguments are ignored.
+static std::string image_argument;
+
+static int take_start_directory() {
+    std::error_code error;
+    std::filesystem::path current = std::filesystem::current_path(error);
+    start_dir = error ? std::string(".") : current.string();
+    cfg_path = start_dir + "/cfg.ini";
+    save_dir = start_dir;
+    rom_path = image_argument;
+    config_select_file(cfg_path);
+    return 1;
+}
+
+// The image is looked for as given (relative to the current directory), then inside the start directory.
+static int find_rom_image() {
+    if (file_exists(rom_path)) return 1;
+    rom_path = start_dir + "/" + image_argument;
+    if (file_exists(rom_path)) return 1;
+    print_message("cannot find rom image", "Error");
+    return 0;
+}
+
+// Stored back at once, so that both keys are in the file from the first run on.
+static int read_settings() {
+    config_select_file(cfg_path);
+    config_load();
+    config_save();
+    return 1;
+}
+
+static void save_settings() {
+    config_select_file(cfg_path);
+    config_save();
+}
+
+// Start-up in order. The first step that fails ends the program: nothing later runs and nothing is
+// written back, so a refused image never costs the battery file or the key bindings.
+static int (*const START_UP[])() = {
+    take_start_directory,
+    find_rom_image,
+    read_settings,
+    [] { return cart_load(rom_path); },
+};
+
+// Shut-down in order, after the main loop.
+static void (*const SHUT_DOWN[])() = {
+    cart_unload,
+    save_settings,
+};
+
 int tarnwick_main(int argc, char** argv) {
-    (void)argv;
-    std::printf("Tarnwick v%s\n", VERSION);
+    std::printf("Tarnwick v%s\nWritten by the Tarnwick developers\n", VERSION);
     if (argc <= 1) {
         std::printf("use: Tarnwick rom.nes\n");
         return 0;
     }
+    image_argument = argv[1];
+    for (int (*step)() : START_UP) {
+        if (!step()) return 0;
+    }
+    for (void (*step)() : SHUT_DOWN) step();
     return 0;
 }

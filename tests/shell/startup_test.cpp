@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace {
+const std::string BANNER = "Tarnwick v1.00\nWritten by the Tarnwick developers\n";
+
+// A header and one 16 KB program bank of zeros: enough for the image to be accepted.
+std::vector<unsigned char> minimal_image() {
+    std::vector<unsigned char> image(16 + 16384, 0);
+    image[0] = 'N', image[1] = 'E', image[2] = 'S', image[3] = 0x1A, image[4] = 1;
+    return image;
+}
+
+std::string run(const std::string& program, const std::string& arguments, const std::string& directory) {
+    ProcessResult result = run_process("'" + program + "' " + arguments, directory);
+    EXPECT_EQ(result.exit_status, 0) << arguments;
+    return result.output;
+}
+}  // namespace
+
+TEST(Startup, NoArgumentPrintsTheBannerAndTheUsageLine) {
+    std::string directory = make_temporary_directory("startup");
+    EXPECT_EQ(run(TARNWICK_PROGRAM, "", directory), BANNER + "use: Tarnwick rom.nes\n");
+    // The library never started, so nothing was written.
+    EXPECT_FALSE(std::filesystem::exists(directory + "/cfg.ini"));
+}
+
+TEST(Startup, RefusedImagesEndWithOneErrorLine) {
+    std::string directory = make_temporary_directory("startup");
+    write_binary_file(directory + "/junk.nes", {'h', 'e', 'l', 'l', 'o', '\n'});
+    struct Case {
+        std::string arguments;
+        std::string last_line;
+    } cases[] = {
+        {"missing.nes", "Error: cannot find rom image\n"},
+        {"/no/such/dir/missing.nes", "Error: cannot find rom image\n"},
+        {"missing.nes junk.nes", "Error: cannot find rom image\n"},  // only the first argument counts
+        {"junk.nes", "Error: rom is not in ines format\n"},
+        {"junk.nes missing.nes", "Error: rom is not in ines format\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(TARNWICK_PROGRAM, c.arguments, directory), BANNER + c.last_line);
+}
+
+// A run that reaches the normal end: the headless program with a frame limit once it is built, since the
+// windowed one runs until it is closed.
+static ProcessResult run_to_the_end(const std::string& arguments, const std::string& directory) {
+    if (std::filesystem::exists(TARNWICK_HEADLESS))
+        return run_process(std::string("'") + TARNWICK_HEADLESS + "' --frames 2 " + arguments, directory);
+    return run_process(std::string("'") + TARNWICK_PROGRAM + "' " + arguments, directory);
+}
+
+TEST(Startup, FirstRunFindsTheImageRelativeToTheCurrentDirectoryAndLeavesTheSettings) {
+    std::string directory = make_temporary_directory("startup");
+    std::filesystem::create_directory(directory + "/roms");
+    write_binary_file(directory + "/roms/game.nes", minimal_image());
+    ProcessResult result = run_to_the_end("roms/game.nes", directory);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output.find("Error"), std::string::npos) << result.output;
+    std::string settings = read_text_file(directory + "/cfg.ini");
+    EXPECT_NE(settings.find("[cfg]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("frameskip = 0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("soundenabled = 1"), std::string::npos) << settings;
+}
+
+TEST(Startup, SettingsOfAnEarlierRunAreKept) {
+    std::string directory = make_temporary_directory("startup");
+    write_binary_file(directory + "/game.nes", minimal_image());
+    const std::string earlier = "[cfg]\nframeskip = 2\nsoundenabled = 0\n";
+    write_binary_file(directory + "/cfg.ini", std::vector<unsigned char>(earlier.begin(), earlier.end()));
+    EXPECT_EQ(run_to_the_end("game.nes", directory).exit_status, 0);
+    std::string settings = read_text_file(directory + "/cfg.ini");
+    EXPECT_NE(settings.find("frameskip = 2"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("soundenabled = 0"), std::string::npos) << settings;
+}
