@@ -34,6 +34,45 @@ struct MapperHooks {
     PageWriteHandler page_write_handlers[16];
 };
 
+// What one board brings to mapper_setup; the release hook is the same empty one for every board.
+struct MapperBoard {
+    int32_t number;
+    const MapperDescriptor* (*describe)(int32_t version);
+    void (*power_up)(const CartSummary* summary);
+    int32_t (*scanline)(int32_t line, int32_t ppu_mask);
+    void (*save_state)(uint8_t* area);
+    void (*load_state)(const uint8_t* area);
+};
+
+extern const MapperBoard nrom_board;
+extern const MapperBoard mmc1_board;
+extern const MapperBoard unrom_board;
+extern const MapperBoard cnrom_board;
+extern const MapperBoard mmc3_board;
+extern const MapperBoard aorom_board;
+extern const MapperBoard mapper11_board;
+
+// Shared hooks for boards without a counter or registers of their own.
+void mapper_release_nothing();
+int32_t mapper_scanline_default(int32_t line, int32_t ppu_mask);
+void mapper_save_state_default(uint8_t* area);
+void mapper_load_state_default(const uint8_t* area);
+
+// Each board's constant descriptor, given to callers that ask for an interface version up to
+// MAPPER_INTERFACE_VERSION; later versions get none.
+constexpr int32_t MAPPER_INTERFACE_VERSION = 65536;
+template <int32_t Number>
+inline constexpr MapperDescriptor mapper_descriptor = {Number, {0, 0}, {"", ""}};
+template <int32_t Number>
+const MapperDescriptor* mapper_describe(int32_t version) {
+    return version <= MAPPER_INTERFACE_VERSION ? &mapper_descriptor<Number> : nullptr;
+}
+
+// Power-on steps most boards share: character bank 0 when the image has character ROM, else the
+// pattern tables as RAM; and the arrangement the header names (bit 0 of byte 6: 1 = vertical).
+void chr_power_up(const CartSummary* summary);
+void mirror_from_header(const CartSummary* summary);
+
 extern MapperHooks mapper_hooks;
 extern uint8_t mapper_state[MAPPER_STATE_SIZE];
 extern int32_t prg_mask;
@@ -44,6 +83,11 @@ int mapper_setup(int32_t number);
 int mapper_install(int32_t number);
 void mapper_uninstall();
 void set_page_write_handler(int32_t page, PageWriteHandler handler);
+void set_page_write_handlers(int32_t first_page, int32_t last_page, PageWriteHandler handler);
+
+// The mask for a ROM of `size` bytes: the smallest power of two at least that size, minus one
+// (0 for an empty ROM, -1 when no 32-bit power is large enough).
+int32_t bank_mask(int64_t size);
 
 // Bank-switch primitives: the bank number counts in units of the primitive's size; -1 is the last bank.
 void prg8k_6000(int32_t bank);

@@ -1,0 +1,102 @@
+// The bank-switch primitives: each copies one bank of PrgRom into CpuSpace or of ChrRom into
+// PpuSpace, so that the CPU bus and the renderer read the flat images and never call a board.
+#include <algorithm>
+#include <cstring>
+
+#include "cart/cart.h"
+#include "cart/mapper.h"
+#include "machine/machine.h"
+
+int32_t prg_mask = 0;
+int32_t chr_mask = 0;
+
+int32_t bank_mask(int64_t size) {
+    for (int power = 0; power <= 31; power++) {
+        int64_t span = int64_t{1} << power;
+        if (span >= size) {
+            return static_cast<int32_t>(span - 1);
+        }
+    }
+    return -1;
+}
+
+// Visits the pieces of `length` ROM bytes from `offset` on. Offsets past the end of an image whose
+// size is not a power of two (the mask lets them through) wrap to its start, and so does a bank larger
+// than the whole image; in the usual case there is exactly one piece.
+template <typename Visit>
+static void for_each_piece(size_t rom_size, uint32_t offset, size_t length, Visit visit) {
+    size_t position = offset % rom_size;
+    for (size_t done = 0; done < length; position = 0) {
+        size_t piece = std::min(length - done, rom_size - position);
+        visit(position, done, piece);
+        done += piece;
+    }
+}
+
+static void copy_bank(uint8_t* destination, const uint8_t* rom, size_t rom_size, int32_t mask, int32_t bank,
+                      int size_log2) {
+    if (destination == nullptr || rom == nullptr || rom_size == 0) {
+        return;
+    }
+    uint32_t offset = (static_cast<uint32_t>(bank) << size_log2) & static_cast<uint32_t>(mask);
+    for_each_piece(rom_size, offset, size_t{1} << size_log2, [&](size_t position, size_t done, size_t piece) {
+        std::memcpy(destination + done, rom + position, piece);
+    });
+}
+
+static void map_program(uint32_t address, int32_t bank, int size_log2) {
+    copy_bank(CpuSpace == nullptr ? nullptr : CpuSpace + address, PrgRom, prg_rom_size, prg_mask, bank, size_log2);
+}
+
+static void map_character(uint32_t address, int32_t bank, int size_log2) {
+    copy_bank(PpuSpace == nullptr ? nullptr : PpuSpace + address, ChrRom, chr_rom_size, chr_mask, bank, size_log2);
+}
+
+void prg8k_6000(int32_t bank) { map_program(0x6000, bank, 13); }
+void prg8k_8000(int32_t bank) { map_program(0x8000, bank, 13); }
+void prg8k_a000(int32_t bank) { map_program(0xA000, bank, 13); }
+void prg8k_c000(int32_t bank) { map_program(0xC000, bank, 13); }
+void prg8k_e000(int32_t bank) { map_program(0xE000, bank, 13); }
+void prg16k_8000(int32_t bank) { map_program(0x8000, bank, 14); }
+void prg16k_c000(int32_t bank) { map_program(0xC000, bank, 14); }
+void prg32k_8000(int32_t bank) { map_program(0x8000, bank, 15); }
+
+void chr1k_0000(int32_t bank) { map_character(0x0000, bank, 10); }
+void chr1k_0400(int32_t bank) { map_character(0x0400, bank, 10); }
+void chr1k_0800(int32_t bank) { map_character(0x0800, bank, 10); }
+void chr1k_0c00(int32_t bank) { map_character(0x0C00, bank, 10); }
+void chr1k_1000(int32_t bank) { map_character(0x1000, bank, 10); }
+void chr1k_1400(int32_t bank) { map_character(0x1400, bank, 10); }
+void chr1k_1800(int32_t bank) { map_character(0x1800, bank, 10); }
+void chr1k_1c00(int32_t bank) { map_character(0x1C00, bank, 10); }
+void chr2k_0000(int32_t bank) { map_character(0x0000, bank, 11); }
+void chr2k_0800(int32_t bank) { map_character(0x0800, bank, 11); }
+void chr2k_1000(int32_t bank) { map_character(0x1000, bank, 11); }
+void chr2k_1800(int32_t bank) { map_character(0x1800, bank, 11); }
+void chr4k_0000(int32_t bank) { map_character(0x0000, bank, 12); }
+void chr4k_1000(int32_t bank) { map_character(0x1000, bank, 12); }
+void chr8k_0000(int32_t bank) { map_character(0x0000, bank, 13); }
+
+// Found from the contents rather than from a record of the last copy, so that the answer is also
+// right after a save state has replaced CpuSpace. Of several identical banks the lowest is named.
+int32_t prg_bank_at(int32_t page, int32_t size) {
+    uint32_t start = static_cast<uint32_t>(page) << 12;
+    if (CpuSpace == nullptr || PrgRom == nullptr || prg_rom_size == 0 || size <= 0 ||
+        start + static_cast<uint32_t>(size) > CPU_SPACE_SIZE) {
+        return 0;
+    }
+    // Every bank number a primitive can reach once the mask has been applied.
+    int64_t reachable = prg_mask < 0 ? static_cast<int64_t>(prg_rom_size) : int64_t{prg_mask} + 1;
+    int64_t bank_count = std::max<int64_t>(1, reachable / size);
+    for (int64_t bank = 0; bank < bank_count; bank++) {
+        bool equal = true;
+        for_each_piece(prg_rom_size, static_cast<uint32_t>(bank * size), static_cast<size_t>(size),
+                       [&](size_t position, size_t done, size_t piece) {
+                           equal = equal && std::memcmp(CpuSpace + start + done, PrgRom + position, piece) == 0;
+                       });
+        if (equal) {
+            return static_cast<int32_t>(bank);
+        }
+    }
+    return 0;  // the page holds no ROM bank at all (a damaged state file); bank 0 keeps the board sane
+}

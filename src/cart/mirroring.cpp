@@ -1,0 +1,46 @@
+// The boards' choice of nametable arrangement, and the switch of the pattern tables to RAM.
+#include "cart/cart.h"
+#include "cart/mapper.h"
+#include "machine/ppu.h"
+
+// The arrangement is noted in CartridgeInfo too, because a save state stores it from there.
+static void set_mirroring(int32_t mode) {
+    ppu_set_mirroring(mode);
+    cartridge_info.mirroring = mode;
+}
+
+void mirror_horizontal() { set_mirroring(MIRRORING_HORIZONTAL); }
+
+void mirror_vertical() { set_mirroring(MIRRORING_VERTICAL); }
+
+void mirror_single_2000() {
+    set_mirroring(MIRRORING_SINGLE_2000);
+    ppu_registers.single_screen_base = 0x2000;
+}
+
+void mirror_single_2400() {
+    set_mirroring(MIRRORING_SINGLE_2400);
+    ppu_registers.single_screen_base = 0x2400;
+}
+
+void mirror_four_screen() { set_mirroring(MIRRORING_FOUR_SCREEN); }
+
+// The PPU writes the pattern tables only while chr_banks is 0, and the character primitives are
+// not used any more by boards that run their pattern tables as RAM.
+void chr_ram_mode() { cartridge_info.chr_banks = 0; }
+
+void chr_power_up(const CartSummary* summary) {
+    if (summary->has_character_rom == 1) {
+        chr8k_0000(0);
+    } else {
+        chr_ram_mode();
+    }
+}
+
+void mirror_from_header(const CartSummary* summary) {
+    if (summary->header_byte6 & 1) {
+        mirror_vertical();
+    } else {
+        mirror_horizontal();
+    }
+}

@@ -1,0 +1,14 @@
+// UNROM (mapper 2): any write to $8000-$FFFF selects the 16 KB program bank at $8000; the last 16 KB
+// stay fixed at $C000, and the pattern tables are 8 KB of RAM (or ROM on a few boards).
+#include "cart/mapper.h"
+
+static void write_bank(int32_t, int32_t, int32_t value) { prg16k_8000(value); }
+
+static void power_up(const CartSummary* summary) {
+    set_page_write_handlers(8, 15, write_bank);
+    nrom_board.power_up(summary);
+}
+
+const MapperBoard unrom_board = {
+    2, mapper_describe<2>, power_up, mapper_scanline_default, mapper_save_state_default, mapper_load_state_default,
+};
