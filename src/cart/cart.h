@@ -7,11 +7,11 @@
 #include <string>
 
 struct CartridgeInfo {
-    uint8_t header[16];   // the image's header, exactly as read
-    int32_t prg_banks;    // 16 KB units of PrgRom
-    int32_t chr_banks;    // 8 KB units of ChrRom; 0 = the pattern tables are RAM
+    uint8_t header[16];  // the image's header, exactly as read
+    int32_t prg_banks;   // 16 KB units of PrgRom
+    int32_t chr_banks;   // 8 KB units of ChrRom; 0 = the pattern tables are RAM
     int32_t mapper;
-    int32_t mirroring;    // the current MirroringMode
+    int32_t mirroring;  // the current MirroringMode
     int32_t battery;
     int32_t four_screen;
     int32_t trainer;
@@ -19,8 +19,8 @@ struct CartridgeInfo {
 };
 
 extern CartridgeInfo cartridge_info;
-extern uint8_t* PrgRom;  // prg_banks * 16384 bytes while a cartridge is loaded, else null
-extern uint8_t* ChrRom;  // chr_banks * 8192 bytes when the image has character ROM, else null
+extern uint8_t* PrgRom;      // prg_banks * 16384 bytes while a cartridge is loaded, else null
+extern uint8_t* ChrRom;      // chr_banks * 8192 bytes when the image has character ROM, else null
 extern size_t prg_rom_size;  // bytes held by PrgRom (fixed at load; chr_ram_mode does not change it)
 extern size_t chr_rom_size;  // bytes held by ChrRom
 extern int cartridge_loaded;

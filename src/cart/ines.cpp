@@ -115,7 +115,8 @@ static int read_image(std::FILE* file, const std::string& path) {
     cartridge_info = info;
     cartridge_info.image_path = path;
     // Trainers are patches that the game expects at $7000 before it starts.
-    if (trainer_size && CpuSpace != nullptr) std::copy(trainer, trainer + trainer_size, CpuSpace + TRAINER_ADDRESS);
+    if (trainer_size && CpuSpace != nullptr)
+        std::copy(trainer, trainer + trainer_size, CpuSpace + TRAINER_ADDRESS);
     // Read after the trainer, so a battery file replaces the trainer bytes.
     battery_read();
     return 1;

@@ -37,9 +37,13 @@ int config_get_string(const char* section, const char* key, const char* fallback
     return 0;
 }
 
-void config_set_int(const char* section, const char* key, int32_t value) { config_write_int(section, key, value); }
+void config_set_int(const char* section, const char* key, int32_t value) {
+    config_write_int(section, key, value);
+}
 
-void config_set_hex(const char* section, const char* key, int32_t value) { config_write_hex(section, key, value); }
+void config_set_hex(const char* section, const char* key, int32_t value) {
+    config_write_hex(section, key, value);
+}
 
 void config_set_string(const char* section, const char* key, const char* value) {
     config_write_string(section, key, value);

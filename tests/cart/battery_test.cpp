@@ -19,7 +19,8 @@ protected:
     std::vector<uint8_t> battery_ram() const { return {memory.begin() + 0x6000, memory.begin() + 0x8000}; }
     size_t files_in_save_dir() const {
         size_t count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(directory)) count += entry.is_regular_file();
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            count += entry.is_regular_file();
         return count;
     }
 };
@@ -75,7 +76,8 @@ TEST_F(BatteryTest, TruncatedFileLeavesTheRamAlone) {
     std::vector<uint8_t> before = battery_ram();
     testing::internal::CaptureStdout();
     EXPECT_EQ(cart_load(battery_image("short.nes")), 1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error: battery file is truncated"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error: battery file is truncated"),
+              std::string::npos);
     EXPECT_EQ(battery_ram(), before);
 }
 

@@ -10,9 +10,12 @@ TEST(PathHelpers, BaseNameSplitsAtEitherSeparator) {
         const char* source;
         const char* expected;
     } cases[] = {
-        {"MARIO.NES", "MARIO.NES"}, {"X/Y\\Z.NES", "Z.NES"}, {"X\\Y/Z.NES", "Z.NES"},
+        {"MARIO.NES", "MARIO.NES"},
+        {"X/Y\\Z.NES", "Z.NES"},
+        {"X\\Y/Z.NES", "Z.NES"},
         {"C:GAME.NES", "C:GAME.NES"},  // a drive colon is not a separator
-        {"roms/", ""}, {"", ""},
+        {"roms/", ""},
+        {"", ""},
     };
     for (const Case& c : cases) {
         std::string destination = "stale";

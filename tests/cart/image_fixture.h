@@ -19,15 +19,17 @@ struct ImageLayout {
     std::vector<uint8_t> tail = std::vector<uint8_t>(8, 0);  // header bytes 8-15
 };
 
-inline unsigned char offset_pattern(size_t offset) { return static_cast<unsigned char>((offset * 7) ^ (offset >> 8)); }
+inline unsigned char offset_pattern(size_t offset) {
+    return static_cast<unsigned char>((offset * 7) ^ (offset >> 8));
+}
 
 // Header, then a 512-byte trainer when byte 6 bit 2 asks for one, then PRG and CHR. Every byte after the
 // header holds a value derived from its file offset, so a test can tell where each one came from.
 inline std::vector<unsigned char> make_image(const ImageLayout& layout) {
     size_t body = ((layout.byte6 & 0x04) ? 512 : 0) + layout.prg_banks * 16384u + layout.chr_banks * 8192u;
     std::vector<unsigned char> image(16 + body);
-    const unsigned char start[8] = {'N', 'E', 'S', 0x1A, layout.prg_banks, layout.chr_banks, layout.byte6,
-                                    layout.byte7};
+    const unsigned char start[8] = {'N',          'E',         'S', 0x1A, layout.prg_banks, layout.chr_banks,
+                                    layout.byte6, layout.byte7};
     for (size_t i = 0; i < 8; i++) image[i] = start[i];
     for (size_t i = 0; i < 8; i++) image[8 + i] = layout.tail[i];
     for (size_t offset = 16; offset < image.size(); offset++) image[offset] = offset_pattern(offset);

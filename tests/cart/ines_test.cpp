@@ -13,7 +13,7 @@ TEST_F(InesTest, MapperNumberTakesByteSevenOnlyWhenBytesEightToFifteenAreZero) {
         int dirty_tail_byte;  // index 8-15 set to a letter, or -1 for a clean tail
         int mapper;
     } cases[] = {
-        {0x41, 0x40, -1, 0x44}, {0x41, 0x40, 8, 4}, {0x41, 0x40, 15, 4},
+        {0x41, 0x40, -1, 0x44}, {0x41, 0x40, 8, 4},  {0x41, 0x40, 15, 4},
         {0x00, 0xF0, -1, 0xF0}, {0x10, 0x0F, -1, 1},  // byte 7's low nibble never counts
     };
     for (const Case& c : cases) {
@@ -22,7 +22,8 @@ TEST_F(InesTest, MapperNumberTakesByteSevenOnlyWhenBytesEightToFifteenAreZero) {
         layout.byte7 = c.byte7;
         if (c.dirty_tail_byte >= 0) layout.tail[c.dirty_tail_byte - 8] = 'D';
         ASSERT_EQ(cart_load(write_image("mapper.nes", make_image(layout))), 1);
-        EXPECT_EQ(cartridge_info.mapper, c.mapper) << "byte6 " << int(c.byte6) << " tail " << c.dirty_tail_byte;
+        EXPECT_EQ(cartridge_info.mapper, c.mapper)
+            << "byte6 " << int(c.byte6) << " tail " << c.dirty_tail_byte;
         EXPECT_EQ(cartridge_info.header[7], c.byte7);
         cart_unload();
     }
@@ -127,7 +128,8 @@ TEST_F(InesTest, RefusedImagesSayWhyAndLeaveNothingBehind) {
         EXPECT_EQ(ChrRom, nullptr) << c.name;
         EXPECT_EQ(prg_rom_size, 0u) << c.name;
         EXPECT_EQ(cartridge_loaded, 0) << c.name;
-        EXPECT_TRUE(std::all_of(memory.begin(), memory.end(), [](uint8_t byte) { return byte == 0; })) << c.name;
+        EXPECT_TRUE(std::all_of(memory.begin(), memory.end(), [](uint8_t byte) { return byte == 0; }))
+            << c.name;
     }
 }
 

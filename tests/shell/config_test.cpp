@@ -44,11 +44,14 @@ TEST_F(ConfigTest, ValuesAreReadAsTheLibraryParsesThem) {
         int32_t frameskip;
         int32_t sound_enabled;
     } cases[] = {
-        {"3", "0", 3, 0}, {"0x10", "010", 16, 8}, {"", "", 0, 1},  // empty values take the defaults
-        {"abc", "-2", 0, -2},                                     // no validation, no range check
+        {"3", "0", 3, 0},
+        {"0x10", "010", 16, 8},
+        {"", "", 0, 1},        // empty values take the defaults
+        {"abc", "-2", 0, -2},  // no validation, no range check
     };
     for (const Case& c : cases) {
-        select(std::string("[cfg]\nframeskip = ") + c.frameskip_text + "\nsoundenabled = " + c.sound_text + "\n");
+        select(std::string("[cfg]\nframeskip = ") + c.frameskip_text + "\nsoundenabled = " + c.sound_text +
+               "\n");
         config_load();
         EXPECT_EQ(frameskip, c.frameskip) << c.frameskip_text;
         EXPECT_EQ(sound_enabled, c.sound_enabled) << c.sound_text;
@@ -79,7 +82,7 @@ TEST_F(ConfigTest, StringAccessorRespectsTheMaximumLength) {
         int result;
         const char* value;
     } cases[] = {
-        {"three", "", 3, 1, "abc"}, {"four", "", 3, 0, ""}, {"four", "", 4, 1, "abcd"},
+        {"three", "", 3, 1, "abc"},    {"four", "", 3, 0, ""},        {"four", "", 4, 1, "abcd"},
         {"missing", "xy", 3, 1, "xy"}, {"missing", "wxyz", 3, 0, ""}, {"three", "", -1, 0, ""},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,8 @@ TEST(Startup, RefusedImagesEndWithOneErrorLine) {
         {"junk.nes", "Error: rom is not in ines format\n"},
         {"junk.nes missing.nes", "Error: rom is not in ines format\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(run(TARNWICK_PROGRAM, c.arguments, directory), BANNER + c.last_line);
+    for (const Case& c : cases)
+        EXPECT_EQ(run(TARNWICK_PROGRAM, c.arguments, directory), BANNER + c.last_line);
 }
 
 // A run that reaches the normal end: the headless program with a frame limit once it is built, since the
