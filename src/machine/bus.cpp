@@ -1,0 +1,80 @@
+// The CPU bus: one read and one write handler that together cover the whole address space.
+//
+//   $0000-$1FFF  internal RAM: 8 KB of plain memory in CpuSpace ($0800-$1FFF are bytes of their own)
+//   $2000-$2007  PPU registers; $2000-$2003 keep a shadow in CpuSpace that the scheduler and renderer read
+//   $2008-$3FFF  repeats of the PPU registers: read as $FF, writes ignored
+//   $4000-$4013  sound registers, $4015 sound status: kept in CpuSpace
+//   $4014        sprite DMA (write), $4016/$4017 joypad ports
+//   $4018-$5FFF  nothing: reads give 0, writes are dropped
+//   $6000-$7FFF  cartridge (battery) RAM, unless the mapper claims the page
+//   $8000-$FFFF  program ROM copied in by the mapper; writes reach the mapper's page handlers or nothing
+//
+// Instruction fetches, the stack and the vectors never come here: the CPU reads those from CpuSpace.
+#include "cart/mapper.h"
+#include "input/joypad.h"
+#include "machine/machine.h"
+#include "machine/ppu.h"
+#include "machine/ppu_registers.h"
+
+static uint8_t io_register_read(uint32_t address) {
+    if (address == 0x4014 || address == 0x4016 || address == 0x4017) {
+        return joypad_read(address);
+    }
+    if (address <= 0x4015) {
+        return CpuSpace[address];
+    }
+    return 0;
+}
+
+static void io_register_write(uint32_t address, uint8_t value) {
+    if (address == 0x4014 || address == 0x4016 || address == 0x4017) {
+        io_write(address, value);
+    } else if (address <= 0x4015) {
+        CpuSpace[address] = value;
+    }
+}
+
+static void cartridge_write(uint32_t address, uint8_t value) {
+    int32_t page = static_cast<int32_t>(address >> 12);
+    PageWriteHandler handler = mapper_hooks.page_write_handlers[page];
+    if (handler != nullptr) {
+        handler(page, static_cast<int32_t>(address), value);
+    } else if (address < 0x8000) {
+        CpuSpace[address] = value;
+    }
+}
+
+uint32_t cpu_bus_read(uint32_t address, const ReadHandlerEntry* /*entry*/) {
+    address &= 0xFFFF;
+    switch (address & 0xE000) {
+        case 0x0000:
+            return CpuSpace[address];
+        case 0x2000:
+            return address <= 0x2007 ? ppu_register_read(address) : 0xFF;
+        case 0x4000:
+            return io_register_read(address);
+        default:
+            return CpuSpace[address];
+    }
+}
+
+void cpu_bus_write(uint32_t address, uint32_t value, const WriteHandlerEntry* /*entry*/) {
+    address &= 0xFFFF;
+    uint8_t byte = static_cast<uint8_t>(value);
+    switch (address & 0xE000) {
+        case 0x0000:
+            CpuSpace[address] = byte;
+            break;
+        case 0x2000:
+            if (address <= 0x2007) {
+                ppu_register_write(address, byte);
+            }
+            break;
+        case 0x4000:
+            io_register_write(address, byte);
+            break;
+        default:
+            cartridge_write(address, byte);
+            break;
+    }
+}

@@ -1,0 +1,46 @@
+// Test fixture: the machine's memories as plain vectors, with the register block as the console powers up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "cart/cart.h"
+#include "cart/mapper.h"
+#include "input/joypad.h"
+#include "machine/machine.h"
+#include "machine/ppu.h"
+#include "machine/ppu_registers.h"
+
+class MachineMemory : public ::testing::Test {
+protected:
+    std::vector<uint8_t> cpu_space = std::vector<uint8_t>(CPU_SPACE_SIZE);
+    std::vector<uint8_t> ppu_space = std::vector<uint8_t>(PPU_SPACE_SIZE);
+    std::vector<uint8_t> sprite_ram = std::vector<uint8_t>(SPRITE_RAM_SIZE);
+
+    void SetUp() override {
+        CpuSpace = cpu_space.data();
+        PpuSpace = ppu_space.data();
+        SpriteRam = sprite_ram.data();
+        std::memset(&ppu_registers, 0, sizeof ppu_registers);
+        ppu_registers_power_on();
+        std::memset(&joypad_state, 0, sizeof joypad_state);
+        cartridge_info.chr_banks = 0;
+        for (PageWriteHandler& handler : mapper_hooks.page_write_handlers) handler = nullptr;
+        ppu_set_mirroring(MIRRORING_VERTICAL);
+    }
+
+    void TearDown() override {
+        CpuSpace = nullptr;
+        PpuSpace = nullptr;
+        SpriteRam = nullptr;
+    }
+
+    static uint8_t read(uint32_t address) { return static_cast<uint8_t>(cpu_bus_read(address, nullptr)); }
+    static void write(uint32_t address, uint32_t value) { cpu_bus_write(address, value, nullptr); }
+    static void set_vram_address(uint16_t address) {
+        write(0x2006, address >> 8);
+        write(0x2006, address & 0xFF);
+    }
+};

@@ -1,0 +1,189 @@
+#include "machine_memory.h"
+
+using PpuRegisters = MachineMemory;
+
+TEST_F(PpuRegisters, DataReadsGiveOneDummyByteThenTheStream) {
+    for (int i = 0; i < 4; i++) PpuSpace[0x2000 + i] = static_cast<uint8_t>(0xA0 + i);
+    set_vram_address(0x2000);
+    EXPECT_EQ(read(0x2007), 0xFF);
+    EXPECT_EQ(ppu_registers.vram_address, 0x2000);  // the dummy read does not move the address
+    EXPECT_EQ(read(0x2007), 0xA0);
+    EXPECT_EQ(read(0x2007), 0xA1);
+    EXPECT_EQ(read(0x2007), 0xA2);
+    EXPECT_EQ(ppu_registers.vram_address, 0x2003);
+}
+
+TEST_F(PpuRegisters, DataReadsByRegion) {
+    PpuSpace[0x0123] = 0x11;
+    PpuSpace[0x2400 + 0x10] = 0x22;  // slot 1 in the vertical arrangement
+    PpuSpace[0x3F05] = 0x33;
+    struct Case {
+        uint16_t address;
+        uint8_t expected;
+        uint16_t stored_after;  // reduced to 14 bits, then stepped
+    } cases[] = {
+        {0x0123, 0x11, 0x0124},
+        {0x2410, 0x22, 0x2411},
+        {0x3410, 0x22, 0x3411},  // $3000-$3EFF repeat the nametables
+        {0x3F05, 0x33, 0x3F06},
+        {0x3FE5, 0x33, 0x3FE6},  // palette repeats every 32 bytes
+        {0x4123, 0x11, 0x0124},  // 14-bit reduction
+    };
+    for (const Case& c : cases) {
+        set_vram_address(c.address);
+        read(0x2007);
+        EXPECT_EQ(read(0x2007), c.expected) << std::hex << c.address;
+        EXPECT_EQ(ppu_registers.vram_address, c.stored_after) << std::hex << c.address;
+    }
+}
+
+TEST_F(PpuRegisters, AddressStepOf32GoesDownTheColumns) {
+    write(0x2000, 0x04);
+    set_vram_address(0x2000);
+    for (int i = 0; i < 4; i++) write(0x2007, 0x50 + i);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(PpuSpace[0x2000 + 32 * i], 0x50 + i);
+    EXPECT_EQ(PpuSpace[0x2001], 0);
+    EXPECT_EQ(ppu_registers.vram_address, 0x2080);
+}
+
+TEST_F(PpuRegisters, StatusReadClearsFlagsAndRestartsPairs) {
+    CpuSpace[0x2002] = 0xC0;
+    EXPECT_EQ(read(0x2002), 0xC0);
+    EXPECT_EQ(CpuSpace[0x2002], 0x00);
+    EXPECT_EQ(read(0x2002), 0x00);
+
+    // Half a $2005 pair, then a status read: the next write is a first write again.
+    write(0x2005, 0x12);
+    read(0x2002);
+    write(0x2005, 0x34);
+    EXPECT_EQ(ppu_registers.scroll_x, 0x34);
+    EXPECT_EQ(ppu_registers.write_toggle, 2);
+
+    read(0x2002);
+    write(0x2006, 0x21);
+    read(0x2002);
+    write(0x2006, 0x23);
+    write(0x2006, 0x45);
+    EXPECT_EQ(ppu_registers.vram_address, 0x2345);
+}
+
+TEST_F(PpuRegisters, RepeatsAndWriteOnlyRegistersReadFF) {
+    CpuSpace[0x2000] = 0x80;
+    for (uint32_t address : {0x2000u, 0x2001u, 0x2003u, 0x2004u, 0x2005u, 0x2006u, 0x2008u, 0x200Au,
+                             0x200Fu, 0x3002u, 0x3FFFu}) {
+        EXPECT_EQ(read(address), 0xFF) << std::hex << address;
+    }
+    // Writes to the repeats are ignored: neither the shadow nor the scroll changes.
+    write(0x2008, 0x00);
+    write(0x200D, 0x40);
+    write(0x3FFF, 0x12);
+    EXPECT_EQ(CpuSpace[0x2000], 0x80);
+    EXPECT_EQ(ppu_registers.scroll_x, 0);
+    EXPECT_EQ(ppu_registers.scroll_changed, 0u);
+    EXPECT_EQ(CpuSpace[0x2008], 0);
+}
+
+TEST_F(PpuRegisters, PaletteBackdropIsShared) {
+    set_vram_address(0x3F10);
+    write(0x2007, 0x0F);
+    for (int entry = 0; entry < 0x20; entry += 4) EXPECT_EQ(PpuSpace[0x3F00 + entry], 0x0F) << entry;
+    EXPECT_EQ(PpuSpace[0x3F01], 0);
+    EXPECT_EQ(ppu_registers.palette_dirty, 1u);
+}
+
+TEST_F(PpuRegisters, PaletteWritesAreMaskedAndMirrored) {
+    struct Case {
+        uint16_t address;
+        uint8_t value;
+        uint16_t changed;  // 0: nothing stored
+        uint8_t stored;
+    } cases[] = {
+        {0x3F01, 0xFF, 0x3F01, 0x3F},
+        {0x3F0C, 0x21, 0, 0},          // colour 0 of palettes 1-3 and the sprite palettes repeats the backdrop
+        {0x3F14, 0x21, 0, 0},
+        {0x3F1D, 0x16, 0x3F1D, 0x16},
+        {0x3F3E, 0x2A, 0x3F1E, 0x2A},  // $3F20-$3FFF repeat $3F00-$3F1F
+        {0x3FE0, 0x05, 0x3F00, 0x05},
+    };
+    for (const Case& c : cases) {
+        std::fill(ppu_space.begin() + 0x3F00, ppu_space.end(), 0);
+        ppu_registers.palette_dirty = 0;
+        set_vram_address(c.address);
+        write(0x2007, c.value);
+        EXPECT_EQ(ppu_registers.palette_dirty, 1u) << std::hex << c.address;
+        EXPECT_EQ(ppu_registers.vram_address, c.address + 1) << std::hex << c.address;
+        for (int address = 0x3F00; address < 0x4000; address++) {
+            bool backdrop = c.changed == 0x3F00 && address < 0x3F20 && (address & 3) == 0;
+            uint8_t expected = (address == c.changed || backdrop) ? c.stored : 0;
+            ASSERT_EQ(PpuSpace[address], expected) << std::hex << c.address << " at " << address;
+        }
+    }
+}
+
+TEST_F(PpuRegisters, SecondScrollWriteAdjustsValuesPastTheVisibleLines) {
+    struct Case {
+        uint8_t written;
+        uint8_t stored;
+    } cases[] = {{0x00, 0x00}, {0xEF, 0xEF}, {0xF0, 0x00}, {0xF8, 0xF8}, {0xFF, 0xF1}};
+    for (const Case& c : cases) {
+        ppu_registers.scroll_changed = 0;
+        write(0x2005, 0x07);
+        write(0x2005, c.written);
+        EXPECT_EQ(ppu_registers.scroll_x, 0x07);
+        EXPECT_EQ(ppu_registers.scroll_y, c.stored) << int(c.written);
+        EXPECT_EQ(ppu_registers.scroll_changed, 1u);
+    }
+}
+
+TEST_F(PpuRegisters, AddressWritesLeaveTheScrollAlone) {
+    write(0x2006, 0x3F);
+    write(0x2006, 0x00);
+    EXPECT_EQ(ppu_registers.scroll_changed, 0u);
+    EXPECT_EQ(ppu_registers.scroll_x, 0);
+    EXPECT_EQ(ppu_registers.read_pending, 1);
+}
+
+TEST_F(PpuRegisters, CharacterRomIsWriteProtected) {
+    cartridge_info.chr_banks = 1;
+    for (int i = 0; i < 0x2000; i++) PpuSpace[i] = static_cast<uint8_t>(i * 7);
+    std::vector<uint8_t> before(ppu_space);
+    for (uint16_t start : {0x0000, 0x4000}) {  // $4000 reaches $0000 after the 14-bit reduction
+        set_vram_address(start);
+        for (int i = 0; i < 0x2000; i++) write(0x2007, 0xEE);
+        EXPECT_EQ(ppu_registers.vram_address, start) << std::hex << start;
+    }
+    EXPECT_EQ(ppu_space, before);
+
+    // Nametables stay writable, and character RAM takes pattern writes.
+    set_vram_address(0x2000);
+    write(0x2007, 0x99);
+    EXPECT_EQ(PpuSpace[0x2000], 0x99);
+    cartridge_info.chr_banks = 0;
+    set_vram_address(0x0010);
+    write(0x2007, 0x77);
+    EXPECT_EQ(PpuSpace[0x0010], 0x77);
+}
+
+TEST_F(PpuRegisters, SpriteMemoryPortStepsAndWraps) {
+    write(0x2003, 0xFE);
+    write(0x2004, 0x11);
+    write(0x2004, 0x22);
+    write(0x2004, 0x33);
+    EXPECT_EQ(SpriteRam[0xFE], 0x11);
+    EXPECT_EQ(SpriteRam[0xFF], 0x22);
+    EXPECT_EQ(SpriteRam[0x00], 0x33);
+    EXPECT_EQ(CpuSpace[0x2003], 0x01);
+}
+
+TEST_F(PpuRegisters, SpriteDmaCopiesOnePage) {
+    for (int i = 0; i < 256; i++) CpuSpace[0x0200 + i] = static_cast<uint8_t>(i ^ 0x5A);
+    CpuSpace[0x0300] = 0xEE;
+    write(0x4014, 0x02);
+    for (int i = 0; i < 256; i++) ASSERT_EQ(SpriteRam[i], i ^ 0x5A) << i;
+
+    // The copy reads CpuSpace itself, register shadows included.
+    CpuSpace[0x2002] = 0x80;
+    write(0x4014, 0x20);
+    EXPECT_EQ(SpriteRam[2], 0x80);
+    EXPECT_EQ(CpuSpace[0x2002], 0x80);
+}
