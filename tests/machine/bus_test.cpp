@@ -14,14 +14,19 @@ void record_page_write(int32_t page, int32_t address, int32_t value) {
 }
 }  // namespace
 
-TEST_F(Bus, InternalRamIsEightKilobytesOfPlainMemory) {
-    write(0x0000, 0x12);
-    write(0x0800, 0x34);
-    write(0x1FFF, 0x56);
-    EXPECT_EQ(read(0x0000), 0x12);
-    EXPECT_EQ(read(0x0800), 0x34);
-    EXPECT_EQ(read(0x1FFF), 0x56);
-    EXPECT_EQ(read(0x07FF), 0x00);
+// RAM is 8 KB of bytes of their own ($0800-$1FFF are no mirrors); unclaimed cartridge pages are RAM below
+// $8000 and read-only program ROM above.
+TEST_F(Bus, PlainMemoryRegions) {
+    struct Case {
+        uint32_t address;
+        bool stores;
+    } cases[] = {{0x0000, true},  {0x07FF, true},  {0x0800, true},  {0x1FFF, true},
+                 {0x6000, true},  {0x7FFF, true},  {0x8000, false}, {0xFFFF, false}};
+    for (const Case& c : cases) CpuSpace[c.address] = 0x4C;
+    for (const Case& c : cases) write(c.address, 0x5A ^ (c.address & 0xFF));
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(c.address), c.stores ? (0x5A ^ (c.address & 0xFF)) : 0x4C) << std::hex << c.address;
+    }
 }
 
 TEST_F(Bus, OnlyTheLowByteOfAWriteCounts) {
@@ -47,37 +52,17 @@ TEST_F(Bus, SoundRegistersAreMemoryWhileSoundIsOff) {
     EXPECT_EQ(read(0x4014), 0x40);   // the DMA port reads as its high byte
 }
 
-TEST_F(Bus, CartridgeRamUnlessTheMapperClaimsThePage) {
-    write(0x6000, 0x11);
-    write(0x7FFF, 0x22);
-    EXPECT_EQ(read(0x6000), 0x11);
-    EXPECT_EQ(read(0x7FFF), 0x22);
-
-    page_writes.clear();
-    set_page_write_handler(7, record_page_write);
-    write(0x7001, 0x1AB);
-    EXPECT_EQ(CpuSpace[0x7001], 0x00);
-    ASSERT_EQ(page_writes.size(), 1u);
-    EXPECT_EQ(page_writes[0].page, 7);
-    EXPECT_EQ(page_writes[0].address, 0x7001);
-    EXPECT_EQ(page_writes[0].value, 0xAB);
-    set_page_write_handler(7, nullptr);
-}
-
-TEST_F(Bus, ProgramRomWritesReachOnlyTheMapper) {
-    CpuSpace[0x8000] = 0x4C;
-    CpuSpace[0xFFFF] = 0x80;
-    write(0x8000, 0x00);
-    write(0xFFFF, 0x00);
-    EXPECT_EQ(read(0x8000), 0x4C);
-    EXPECT_EQ(read(0xFFFF), 0x80);
-
-    page_writes.clear();
-    set_page_write_handler(15, record_page_write);
-    write(0xF123, 0x05);
-    EXPECT_EQ(CpuSpace[0xF123], 0x00);
-    ASSERT_EQ(page_writes.size(), 1u);
-    EXPECT_EQ(page_writes[0].page, 15);
-    EXPECT_EQ(page_writes[0].address, 0xF123);
-    set_page_write_handler(15, nullptr);
+TEST_F(Bus, ClaimedPagesReachTheMapperInsteadOfMemory) {
+    for (uint32_t address : {0x6000u, 0x7001u, 0x8000u, 0xA5A5u, 0xFFFFu}) {
+        int32_t page = static_cast<int32_t>(address >> 12);
+        page_writes.clear();
+        set_page_write_handler(page, record_page_write);
+        write(address, 0x1AB);
+        set_page_write_handler(page, nullptr);
+        EXPECT_EQ(CpuSpace[address], 0x00) << std::hex << address;
+        ASSERT_EQ(page_writes.size(), 1u) << std::hex << address;
+        EXPECT_EQ(page_writes[0].page, page);
+        EXPECT_EQ(page_writes[0].address, static_cast<int32_t>(address));
+        EXPECT_EQ(page_writes[0].value, 0xAB);
+    }
 }
