@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cart/cart.h"
@@ -6,8 +7,11 @@
 int file_exists(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return 0;
+    // Linux opens a directory for reading too; it is still not a file the program could load.
+    struct stat status;
+    bool is_directory = fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
     std::fclose(file);
-    return 1;
+    return is_directory ? 0 : 1;
 }
 
 void print_message(const std::string& text, const std::string& title) {

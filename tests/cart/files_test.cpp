@@ -68,6 +68,7 @@ TEST(FileHelpers, FileExistsOnlyForReadableFiles) {
     EXPECT_EQ(file_exists(directory + "/present"), 1);
     EXPECT_EQ(file_exists(directory + "/absent"), 0);
     EXPECT_EQ(file_exists(""), 0);
+    EXPECT_EQ(file_exists(directory), 0);
 }
 
 TEST(FileHelpers, WriteFileReplacesTheOldContentsAndLeavesNoTemporary) {

@@ -37,6 +37,7 @@ TEST(Startup, RefusedImagesEndWithOneErrorLine) {
     } cases[] = {
         {"missing.nes", "Error: cannot find rom image\n"},
         {"/no/such/dir/missing.nes", "Error: cannot find rom image\n"},
+        {"''", "Error: cannot find rom image\n"},                    // the start directory itself is no image
         {"missing.nes junk.nes", "Error: cannot find rom image\n"},  // only the first argument counts
         {"junk.nes", "Error: rom is not in ines format\n"},
         {"junk.nes missing.nes", "Error: rom is not in ines format\n"},
