@@ -1,0 +1,86 @@
+// The addressing modes, and the kinds of instruction that combine a mode with an operation.
+//
+// A mode fetches its operand bytes and yields the effective address; page and zero-page wraps are the
+// 6502's. The kinds below are instantiated once per opcode in the opcode table, so nothing is decoded at
+// run time.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/memory_access.h"
+
+namespace cpu {
+
+using AddressMode = uint16_t (*)(Registers&);
+using ReadOperation = void (*)(Registers&, uint8_t value);
+using ModifyOperation = uint8_t (*)(Registers&, uint8_t value);
+using StoreSource = uint8_t (*)(const Registers&);
+
+inline uint16_t zero_page(Registers& registers) { return fetch_byte(registers); }
+
+inline uint16_t zero_page_x(Registers& registers) {
+    return static_cast<uint8_t>(fetch_byte(registers) + registers.x);
+}
+
+inline uint16_t zero_page_y(Registers& registers) {
+    return static_cast<uint8_t>(fetch_byte(registers) + registers.y);
+}
+
+inline uint16_t absolute(Registers& registers) { return fetch_word(registers); }
+
+inline uint16_t absolute_x(Registers& registers) {
+    return static_cast<uint16_t>(fetch_word(registers) + registers.x);
+}
+
+inline uint16_t absolute_y(Registers& registers) {
+    return static_cast<uint16_t>(fetch_word(registers) + registers.y);
+}
+
+// The pointer's second byte is counted in 16 bits: a pointer at $FF takes its high byte from $0100.
+inline uint16_t read_pointer(Registers& registers, uint16_t pointer) {
+    uint8_t low = read_data(registers, pointer);
+    return static_cast<uint16_t>(low | read_data(registers, static_cast<uint16_t>(pointer + 1)) << 8);
+}
+
+inline uint16_t indirect_x(Registers& registers) {
+    return read_pointer(registers, static_cast<uint8_t>(fetch_byte(registers) + registers.x));
+}
+
+inline uint16_t indirect_y(Registers& registers) {
+    return static_cast<uint16_t>(read_pointer(registers, fetch_byte(registers)) + registers.y);
+}
+
+// Loads, logic, arithmetic, compares and BIT: one read at the effective address.
+template <AddressMode mode, ReadOperation operation>
+void read(Registers& registers) {
+    uint16_t address = mode(registers);
+    operation(registers, read_data(registers, address));
+}
+
+// The operand byte is the value; it is an instruction byte, so no handler sees it.
+template <ReadOperation operation>
+void immediate(Registers& registers) {
+    operation(registers, fetch_byte(registers));
+}
+
+// Stores write once and never read the target first.
+template <AddressMode mode, StoreSource source>
+void write(Registers& registers) {
+    uint16_t address = mode(registers);
+    write_data(registers, address, source(registers));
+}
+
+// Read-modify-write: one read, then one write of the new value; no extra write of the old one.
+template <AddressMode mode, ModifyOperation operation>
+void modify(Registers& registers) {
+    uint16_t address = mode(registers);
+    uint8_t value = read_data(registers, address);
+    write_data(registers, address, operation(registers, value));
+}
+
+template <ModifyOperation operation>
+void accumulator(Registers& registers) {
+    registers.a = operation(registers, registers.a);
+}
+
+}  // namespace cpu

@@ -1,0 +1,109 @@
+// Branches, jumps, subroutines, interrupts, the stack and the flag instructions.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/addressing.h"
+#include "cpu/operations.h"
+
+namespace cpu {
+
+using BranchCondition = bool (*)(const Registers&);
+
+template <uint8_t flag>
+bool flag_clear(const Registers& registers) {
+    return (registers.work_flags & flag) == 0;
+}
+
+template <uint8_t flag>
+bool flag_set(const Registers& registers) {
+    return (registers.work_flags & flag) != 0;
+}
+
+constexpr BranchCondition bpl = flag_clear<WORK_NEGATIVE>;
+constexpr BranchCondition bmi = flag_set<WORK_NEGATIVE>;
+constexpr BranchCondition bvc = flag_clear<WORK_OVERFLOW>;
+constexpr BranchCondition bvs = flag_set<WORK_OVERFLOW>;
+constexpr BranchCondition bcc = flag_clear<WORK_CARRY>;
+constexpr BranchCondition bcs = flag_set<WORK_CARRY>;
+constexpr BranchCondition bne = flag_clear<WORK_ZERO>;
+constexpr BranchCondition beq = flag_set<WORK_ZERO>;
+
+// A branch costs the same taken or not and whatever page it lands in.
+template <BranchCondition condition>
+void branch(Registers& registers) {
+    int8_t displacement = static_cast<int8_t>(fetch_byte(registers));
+    if (condition(registers)) registers.pc = static_cast<uint16_t>(registers.pc + displacement);
+}
+
+inline void jmp_absolute(Registers& registers) { registers.pc = fetch_word(registers); }
+
+// The pointer's second byte is read from the next address even across a page: a pointer at $xxFF takes
+// the target's high byte from $(xx+1)00, not from $xx00 as the processor does.
+inline void jmp_indirect(Registers& registers) { registers.pc = read_pointer(registers, fetch_word(registers)); }
+
+// Both operand bytes are fetched before the return address is pushed.
+inline void jsr(Registers& registers) {
+    uint16_t target = fetch_word(registers);
+    push_word(registers.memory, static_cast<uint16_t>(registers.pc - 1));
+    registers.pc = target;
+}
+
+inline void rts(Registers& registers) {
+    registers.pc = static_cast<uint16_t>(pull_word(registers.memory) + 1);
+}
+
+// An IRQ that waited while I was set is taken the moment CLI or RTI clears I.
+inline void take_pending_irq(Registers& registers) {
+    context.pc = registers.pc;
+    context.a = registers.a;
+    context.p = build_status(registers);
+    context.irq_pending = 0;
+    interrupt_sequence(IRQ_VECTOR);
+    registers.pc = context.pc;
+    set_status(registers, context.p);
+}
+
+// BRK sets B and I before pushing P, and keeps them.
+inline void brk(Registers& registers) {
+    registers.held_status |= STATUS_BREAK | STATUS_INTERRUPT_DISABLE;
+    push_word(registers.memory, static_cast<uint16_t>(registers.pc + 1));
+    uint8_t status = build_status(registers);
+    push(registers.memory, status);
+    registers.pc = read_vector(registers.memory, IRQ_VECTOR);
+    set_status(registers, status);
+}
+
+inline void rti(Registers& registers) {
+    uint8_t status = pull(registers.memory) | STATUS_BIT_5;
+    registers.pc = pull_word(registers.memory);
+    set_status(registers, status);
+    if (!(status & STATUS_INTERRUPT_DISABLE) && context.irq_pending) take_pending_irq(registers);
+}
+
+inline void pha(Registers& registers) { push(registers.memory, registers.a); }
+
+inline void pla(Registers& registers) {
+    registers.a = pull(registers.memory);
+    set_negative_zero(registers, registers.a);
+}
+
+// P goes onto the stack as it is: B and bit 5 are not forced to 1.
+inline void php(Registers& registers) { push(registers.memory, build_status(registers)); }
+
+// All eight bits come from the stack, and a pending IRQ keeps waiting even when I is cleared.
+inline void plp(Registers& registers) { set_status(registers, pull(registers.memory)); }
+
+inline void clc(Registers& registers) { registers.work_flags &= ~WORK_CARRY; }
+inline void sec(Registers& registers) { registers.work_flags |= WORK_CARRY; }
+inline void clv(Registers& registers) { registers.work_flags &= ~WORK_OVERFLOW; }
+inline void sei(Registers& registers) { registers.held_status |= STATUS_INTERRUPT_DISABLE; }
+inline void cld(Registers& registers) { registers.held_status &= ~STATUS_DECIMAL; }
+inline void sed(Registers& registers) { registers.held_status |= STATUS_DECIMAL; }
+
+inline void cli(Registers& registers) {
+    registers.held_status &= ~STATUS_INTERRUPT_DISABLE;
+    if (context.irq_pending) take_pending_irq(registers);
+}
+
+}  // namespace cpu

@@ -1,0 +1,67 @@
+// How instructions reach memory: operand bytes straight from the image, data through the handler lists.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/state.h"
+
+namespace cpu {
+
+inline uint8_t fetch_byte(Registers& registers) { return registers.memory[registers.pc++]; }
+
+inline uint16_t fetch_word(Registers& registers) {
+    uint8_t low = fetch_byte(registers);
+    return static_cast<uint16_t>(low | fetch_byte(registers) << 8);
+}
+
+// A handler sees the running registers in the context (with the working flags where P belongs) and may
+// change them; the interpreter takes them back when it returns.
+inline void store_registers(const Registers& registers) {
+    context.a = registers.a;
+    context.x = registers.x;
+    context.y = registers.y;
+    context.pc = registers.pc;
+    context.p = registers.work_flags;
+}
+
+inline void load_registers(Registers& registers) {
+    registers.a = context.a;
+    registers.x = context.x;
+    registers.y = context.y;
+    registers.pc = context.pc;
+    registers.work_flags = context.p;
+    registers.memory = context.memory;
+}
+
+// The first entry whose range holds the address, or null when the terminator comes first.
+template <typename Entry>
+inline const Entry* claiming_entry(const Entry* entry, uint16_t address) {
+    for (; static_cast<uint16_t>(entry->low) != 0xFFFF; ++entry) {
+        if (static_cast<uint16_t>(entry->low) <= address && address <= static_cast<uint16_t>(entry->high)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+inline uint8_t read_data(Registers& registers, uint16_t address) {
+    const ReadHandlerEntry* entry = claiming_entry(context.read_handlers, address);
+    if (entry == nullptr) return registers.memory[address];
+    store_registers(registers);
+    uint8_t value = static_cast<uint8_t>(entry->handler(address, entry));
+    load_registers(registers);
+    return value;
+}
+
+inline void write_data(Registers& registers, uint16_t address, uint8_t value) {
+    const WriteHandlerEntry* entry = claiming_entry(context.write_handlers, address);
+    if (entry == nullptr) {
+        registers.memory[address] = value;
+        return;
+    }
+    store_registers(registers);
+    entry->handler(address, value, entry);
+    load_registers(registers);
+}
+
+}  // namespace cpu

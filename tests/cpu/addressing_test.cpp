@@ -1,0 +1,109 @@
+// Effective addresses, their wraps, and the data accesses each kind of instruction makes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flat_bus.h"
+
+namespace {
+
+using Access = std::pair<char, uint16_t>;
+
+std::vector<Access> kinds_and_addresses(const std::vector<BusAccess>& accesses) {
+    std::vector<Access> result;
+    for (const BusAccess& access : accesses) result.emplace_back(access.kind, access.address);
+    return result;
+}
+
+struct AddressingCase {
+    const char* what;
+    uint16_t pc;
+    std::vector<uint8_t> program;
+    uint8_t x;
+    uint8_t y;
+    std::vector<std::pair<uint16_t, uint8_t>> memory;
+    std::vector<Access> accesses;
+    uint32_t cost;
+    uint16_t pc_after;
+};
+
+TEST_F(CpuTest, AddressingModesWrapAndAccessTheBusAsTheProcessorDoes) {
+    const AddressingCase cases[] = {
+        {"LDA $F0,X stays in page 0", 0x8000, {0xB5, 0xF0}, 0x20, 0, {}, {{'r', 0x0010}}, 4, 0x8002},
+        {"LDA $FFF0,X wraps past $FFFF", 0x8000, {0xBD, 0xF0, 0xFF}, 0x20, 0, {}, {{'r', 0x0010}}, 4, 0x8003},
+        {"LDA $FFF0,Y wraps past $FFFF", 0x8000, {0xB9, 0xF0, 0xFF}, 0, 0x20, {}, {{'r', 0x0010}}, 4, 0x8003},
+        {"LDX $F0,Y stays in page 0", 0x8000, {0xB6, 0xF0}, 0, 0x20, {}, {{'r', 0x0010}}, 4, 0x8002},
+        {"STX $F0,Y stays in page 0", 0x8000, {0x96, 0xF0}, 0, 0x20, {}, {{'w', 0x0010}}, 4, 0x8002},
+        {"LDA $12FF,X crosses a page without an extra cycle", 0x8000, {0xBD, 0xFF, 0x12}, 1, 0, {},
+         {{'r', 0x1300}}, 4, 0x8003},
+        {"LDA ($F0,X) wraps the pointer in page 0", 0x8000, {0xA1, 0xF0}, 0x20, 0,
+         {{0x0010, 0x34}, {0x0011, 0x12}}, {{'r', 0x0010}, {'r', 0x0011}, {'r', 0x1234}}, 6, 0x8002},
+        {"LDA ($FF,X) takes the pointer's high byte from $0100", 0x8000, {0xA1, 0xFF}, 0, 0,
+         {{0x00FF, 0x34}, {0x0100, 0x12}, {0x0000, 0x99}}, {{'r', 0x00FF}, {'r', 0x0100}, {'r', 0x1234}}, 6,
+         0x8002},
+        {"LDA ($FF),Y takes the pointer's high byte from $0100", 0x8000, {0xB1, 0xFF}, 0, 2,
+         {{0x00FF, 0x34}, {0x0100, 0x12}, {0x0000, 0x99}}, {{'r', 0x00FF}, {'r', 0x0100}, {'r', 0x1236}}, 5,
+         0x8002},
+        {"LDA ($80),Y crosses a page without an extra cycle", 0x8000, {0xB1, 0x80}, 0, 1,
+         {{0x0080, 0xFF}, {0x0081, 0x12}}, {{'r', 0x0080}, {'r', 0x0081}, {'r', 0x1300}}, 5, 0x8002},
+        {"LDA ($80),Y wraps past $FFFF", 0x8000, {0xB1, 0x80}, 0, 2, {{0x0080, 0xFF}, {0x0081, 0xFF}},
+         {{'r', 0x0080}, {'r', 0x0081}, {'r', 0x0001}}, 5, 0x8002},
+        {"STA $1234,X writes once and never reads", 0x8000, {0x9D, 0x34, 0x12}, 1, 0, {}, {{'w', 0x1235}}, 5,
+         0x8003},
+        {"STA ($80),Y reads only the pointer", 0x8000, {0x91, 0x80}, 0, 1, {{0x0080, 0x00}, {0x0081, 0x02}},
+         {{'r', 0x0080}, {'r', 0x0081}, {'w', 0x0201}}, 6, 0x8002},
+        {"INC $1234 reads once, then writes once", 0x8000, {0xEE, 0x34, 0x12}, 0, 0, {}, {{'r', 0x1234}, {'w', 0x1234}},
+         6, 0x8003},
+        {"ASL $F0,X reads and writes in page 0", 0x8000, {0x16, 0xF0}, 0x20, 0, {}, {{'r', 0x0010}, {'w', 0x0010}},
+         6, 0x8002},
+        {"LDA #n is an instruction byte: no access", 0x8000, {0xA9, 0x01}, 0, 0, {}, {}, 2, 0x8002},
+        {"an opcode at $FFFF takes its operand from $0000", 0xFFFF, {0xA9}, 0, 0, {{0x0000, 0x42}}, {}, 2, 0x0001},
+        {"an absolute operand runs on past $FFFF", 0xFFFE, {0xAD, 0x34}, 0, 0, {{0x0000, 0x12}}, {{'r', 0x1234}},
+         4, 0x0001},
+        {"JMP ($10FF) takes the high byte from $1100", 0x8000, {0x6C, 0xFF, 0x10}, 0, 0,
+         {{0x10FF, 0x00}, {0x1100, 0x90}, {0x1000, 0x70}}, {{'r', 0x10FF}, {'r', 0x1100}}, 5, 0x9000},
+    };
+    for (const AddressingCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        bus.clear();
+        uint16_t address = test.pc;
+        for (uint8_t byte : test.program) bus.memory[address++] = byte;
+        for (const auto& [where, value] : test.memory) bus.memory[where] = value;
+        CpuContext context = bus.context(test.pc);
+        context.x = test.x;
+        context.y = test.y;
+        start(context);
+        EXPECT_EQ(step(), test.cost);
+        EXPECT_EQ(kinds_and_addresses(bus.accesses), test.accesses);
+        EXPECT_EQ(registers().pc, test.pc_after);
+    }
+}
+
+TEST_F(CpuTest, LoadsTakeTheValueAtTheEffectiveAddress) {
+    bus.load(0x8000, {0xA1, 0xFF, 0xB1, 0xFF, 0xFF});  // LDA ($FF,X); LDA ($FF),Y
+    bus.load(0x00FF, {0x34, 0x12});
+    bus.memory[0x1234] = 0x5A;
+    bus.memory[0x1235] = 0xA5;
+    CpuContext context = bus.context(0x8000);
+    context.y = 1;
+    start(context);
+    step();
+    EXPECT_EQ(registers().a, 0x5A);
+    step();
+    EXPECT_EQ(registers().a, 0xA5);
+}
+
+TEST_F(CpuTest, ReadModifyWriteStoresTheNewValueOnly) {
+    bus.load(0x8000, {0xCE, 0x34, 0x12});  // DEC $1234
+    bus.memory[0x1234] = 0x10;
+    start(0x8000);
+    step();
+    ASSERT_EQ(bus.accesses.size(), 2u);
+    EXPECT_EQ(bus.accesses[0], (BusAccess{'r', 0x1234, 0x10}));
+    EXPECT_EQ(bus.accesses[1], (BusAccess{'w', 0x1234, 0x0F}));
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "flat_bus.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "cpu/opcode_table.h"
+
+namespace {
+
+uint32_t recording_read(uint32_t address, const ReadHandlerEntry* entry) {
+    auto* bus = static_cast<FlatBus*>(entry->user);
+    uint8_t value = bus->memory[address];
+    bus->accesses.push_back({'r', static_cast<uint16_t>(address), value});
+    return value;
+}
+
+void recording_write(uint32_t address, uint32_t value, const WriteHandlerEntry* entry) {
+    auto* bus = static_cast<FlatBus*>(entry->user);
+    bus->memory[address] = static_cast<uint8_t>(value);
+    bus->accesses.push_back({'w', static_cast<uint16_t>(address), static_cast<uint8_t>(value)});
+}
+
+}  // namespace
+
+void PrintTo(const BusAccess& access, std::ostream* stream) {
+    *stream << access.kind << " $" << std::hex << access.address << " = $" << int(access.value) << std::dec;
+}
+
+FlatBus::FlatBus()
+    : read_list{{0x0000, 0xFFFF, recording_read, this}, {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}},
+      write_list{{0x0000, 0xFFFF, recording_write, this}, {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}} {}
+
+void FlatBus::clear() {
+    std::fill(memory.begin(), memory.end(), 0);
+    accesses.clear();
+}
+
+void FlatBus::load(uint16_t address, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t byte : bytes) memory[address++] = byte;
+}
+
+void FlatBus::set_word(uint16_t address, uint16_t value) {
+    memory[address] = static_cast<uint8_t>(value);
+    memory[static_cast<uint16_t>(address + 1)] = static_cast<uint8_t>(value >> 8);
+}
+
+CpuContext FlatBus::context(uint16_t pc, uint8_t p) {
+    CpuContext context{};
+    context.memory = memory.data();
+    context.read_handlers = read_list;
+    context.write_handlers = write_list;
+    context.pc = pc;
+    context.p = p;
+    context.s = 0xFF;
+    return context;
+}
+
+CpuContext CpuTest::registers() const {
+    CpuContext context;
+    cpu_get_context(&context);
+    return context;
+}
+
+uint32_t CpuTest::step() {
+    uint32_t before = cpu_elapsed_ticks(0);
+    uint8_t opcode = bus.memory[registers().pc];
+    uint64_t cost = cpu::opcode_table[opcode].cost;
+    EXPECT_NE(cpu::opcode_table[opcode].routine, nullptr) << "undefined opcode " << int(opcode);
+    cpu_exec(static_cast<uint32_t>(cost));
+    return cpu_elapsed_ticks(0) - before;
+}
