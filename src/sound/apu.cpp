@@ -1,0 +1,86 @@
+#include <new>
+
+#include "sound/unit.h"
+
+Apu* current_apu = nullptr;
+// Outside the record: they outlive every reset and every re-creation of the unit.
+int32_t noise_shift = 0x4000;
+int32_t filter_memory = 0;
+
+namespace {
+// The CPU clock (21477272.7272 Hz / 12) in 16.16 fixed point.
+constexpr double CPU_CLOCK_FIXED = 117294545454.14827;
+}  // namespace
+
+Apu* apu_create(int32_t sample_rate, int32_t refresh_rate, int32_t sample_bits) {
+    // A rate that gives less than one sample per frame, or less than one CPU cycle per sample, would leave
+    // the envelope and sweep timers at zero delay (they would never stop stepping).
+    if (sample_rate <= 0 || refresh_rate <= 0 || sample_rate < refresh_rate) return nullptr;
+    const double cycle_rate = CPU_CLOCK_FIXED / sample_rate;
+    if (cycle_rate < 65536.0) return nullptr;
+
+    Apu* apu = new (std::nothrow) Apu{};
+    if (apu == nullptr) return nullptr;
+    apu->sample_rate = sample_rate;
+    apu->refresh_rate = refresh_rate;
+    apu->sample_bits = sample_bits;
+    apu->samples_per_frame = sample_rate / refresh_rate;
+    apu->cycle_rate = static_cast<int32_t>(cycle_rate);
+    apu_build_tables(apu->samples_per_frame);
+    apu->extension = nullptr;
+    current_apu = apu;
+    apu_reset();
+    for (uint8_t& mixed : apu->channel_mix) mixed = 1;
+    apu->filter_mode = 1;
+    return apu;
+}
+
+void apu_destroy(Apu* apu) {
+    if (apu == nullptr) return;
+    if (apu->extension != nullptr && apu->extension->shutdown != nullptr) apu->extension->shutdown();
+    // The bus may still route a register access here after shut-down; it must not reach freed memory.
+    if (current_apu == apu) current_apu = nullptr;
+    delete apu;
+}
+
+void apu_reset() {
+    Apu* apu = current_apu;
+    if (apu == nullptr) return;
+    apu->frame_start_cycles = 0;
+    for (ApuWriteEvent& event : apu->queue) event = ApuWriteEvent{};
+    apu->queue_head = 0;
+    apu->queue_tail = 0;
+    // Straight to the channels: everything no register touches (phases, levels, the triangle's step, the
+    // DMC's address) keeps its value, as on the console.
+    for (uint32_t address = 0x4000; address <= 0x4013; ++address) apu_apply_write(address, 0);
+    apu_apply_write(0x4015, 0);
+    if (apu->extension != nullptr && apu->extension->reset != nullptr) apu->extension->reset();
+}
+
+void apu_set_filter(int32_t mode) {
+    if (current_apu != nullptr) current_apu->filter_mode = mode;
+}
+
+void apu_set_channel_mix(int32_t channel, uint8_t on) {
+    if (current_apu != nullptr && channel >= 0 && channel < APU_CHANNEL_SOURCES)
+        current_apu->channel_mix[channel] = on;
+}
+
+void apu_set_extension(Apu* apu, ApuExtension* extension) {
+    if (apu == nullptr) return;
+    apu->extension = extension;
+    if (extension != nullptr && extension->init != nullptr) extension->init();
+}
+
+int32_t apu_get_cycle_rate() { return current_apu != nullptr ? current_apu->cycle_rate : 0; }
+
+Apu* apu_get_current() { return current_apu; }
+
+void apu_set_current(Apu* apu) { current_apu = apu; }
+
+void apu_get_output_info(uint8_t** buffer, int32_t* samples, int32_t* bits) {
+    const Apu* apu = current_apu;
+    if (buffer != nullptr) *buffer = apu != nullptr ? apu->last_buffer : nullptr;
+    if (samples != nullptr) *samples = apu != nullptr ? apu->samples_per_frame : 0;
+    if (bits != nullptr) *bits = apu != nullptr ? apu->sample_bits : 0;
+}
