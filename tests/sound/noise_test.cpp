@@ -1,0 +1,69 @@
+#include "sound_fixture.h"
+
+namespace {
+
+class NoiseChannel : public SoundTest {
+protected:
+    ApuNoise& noise() { return apu->noise; }
+
+    // Constant volume 15, halted length, and a 64-cycle period: at most one shift per sample.
+    void start(uint8_t mode) { apply({{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, mode}, {0x400F, 0x08}}); }
+
+    // Runs samples until the shift register has moved; returns the level of that sample's step.
+    int32_t next_step() {
+        const int32_t before = noise_shift;
+        while (noise_shift == before) apu_noise_sample(noise());
+        return noise().output;
+    }
+};
+
+TEST_F(NoiseChannel, LongSequenceFrom4000StartsWithFourteenPositiveSteps) {
+    noise_shift = 0x4000;
+    start(0x04);
+    for (int step = 1; step <= 14; ++step) EXPECT_EQ(next_step(), 15 * 256) << "step " << step;
+    EXPECT_EQ(noise_shift, 0x4001);
+    EXPECT_EQ(next_step(), -15 * 256) << "step 15";
+}
+
+TEST_F(NoiseChannel, LongAndShortSequencesRepeatAfterTheirHardwareLengths) {
+    const struct {
+        uint8_t mode;
+        int repeat;
+    } cases[] = {{0x04, 32767}, {0x84, 93}};
+    for (const auto& test_case : cases) {
+        noise_shift = 0x0001;
+        start(test_case.mode);
+        int steps = 0;
+        do {
+            next_step();
+            steps += 1;
+        } while (noise_shift != 0x0001 && steps <= 40000);
+        EXPECT_EQ(steps, test_case.repeat) << "mode " << std::hex << int{test_case.mode};
+    }
+}
+
+TEST_F(NoiseChannel, OutputIsThreeQuartersOfTheAveragedLevel) {
+    noise_shift = 0x4000;
+    start(0x04);
+    next_step();
+    const int32_t level = noise().output;
+    // The next sample either steps or fades; either way the returned value is 3/4 of the stored one.
+    const int32_t returned = apu_noise_sample(noise());
+    EXPECT_EQ(returned, (noise().output * 3) >> 2);
+    EXPECT_EQ(level, 15 * 256);
+}
+
+TEST_F(NoiseChannel, SilentWhenDisabledOrOutOfLength) {
+    start(0x04);
+    apply({{0x400C, 0x1F}, {0x400F, 0x18}});  // counting length of 735 samples
+    for (int sample = 0; sample < 735; ++sample) apu_noise_sample(noise());
+    EXPECT_EQ(noise().length, 0);
+    const int32_t shift = noise_shift;
+    for (int sample = 0; sample < 100; ++sample) apu_noise_sample(noise());
+    EXPECT_EQ(noise_shift, shift) << "a silent channel does not clock its shift register";
+    apply({{0x400F, 0x18}, {0x4015, 0x00}});
+    for (int sample = 0; sample < 100; ++sample) apu_noise_sample(noise());
+    EXPECT_EQ(noise_shift, shift);
+}
+
+}  // namespace
