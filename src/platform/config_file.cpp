@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
+#include "platform/host_common.h"
 #include "platform/platform.h"
 
 namespace {
@@ -80,15 +80,6 @@ void store(const char* section, const char* key, const std::string& value) {
     file.changed = true;
 }
 
-bool write_whole_file(const std::string& path, const std::string& text) {
-    FILE* stream = std::fopen(path.c_str(), "wb");
-    if (stream == nullptr) return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-    written = std::fflush(stream) == 0 && written;
-    written = fsync(fileno(stream)) == 0 && written;
-    return std::fclose(stream) == 0 && written;
-}
-
 }  // namespace
 
 void config_select_file(const std::string& path) {
@@ -145,12 +136,7 @@ int config_flush() {
     if (file.path.empty() || !file.writable) return 0;
     std::string text;
     if (file.values.Save(text) < 0) return 0;
-    // A crash or a full disk during the write leaves the previous file whole.
-    std::string temporary = file.path + ".tmp";
-    if (!write_whole_file(temporary, text) || std::rename(temporary.c_str(), file.path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return 0;
-    }
+    if (!replace_file(file.path, text)) return 0;
     file.changed = false;
     return 1;
 }

@@ -1,0 +1,80 @@
+// Headless sound: every frame is taken at once and, when asked, appended to a WAV file.
+#include <cstdio>
+
+#include "platform/headless/headless_run.h"
+#include "platform/host_common.h"
+
+namespace {
+
+constexpr int WAV_SAMPLE_RATE = 44100;
+constexpr long WAV_HEADER_SIZE = 44;
+
+struct SoundFile {
+    FILE* stream = nullptr;
+    std::string path;
+    uint32_t data_bytes = 0;
+    bool failed = false;
+};
+
+SoundFile sound_file;
+
+void put_32(unsigned char* bytes, uint32_t value) {
+    for (int index = 0; index < 4; ++index) bytes[index] = static_cast<unsigned char>(value >> (8 * index));
+}
+
+// A RIFF header for unsigned 8-bit mono samples at WAV_SAMPLE_RATE.
+bool write_header(FILE* stream, uint32_t data_bytes) {
+    unsigned char header[WAV_HEADER_SIZE] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                             'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                             1, 0,   // PCM
+                                             1, 0,   // one channel
+                                             0, 0, 0, 0, 0, 0, 0, 0,
+                                             1, 0,   // bytes per sample frame
+                                             8, 0,   // bits per sample
+                                             'd', 'a', 't', 'a', 0, 0, 0, 0};
+    put_32(header + 4, 36 + data_bytes);
+    put_32(header + 24, WAV_SAMPLE_RATE);
+    put_32(header + 28, WAV_SAMPLE_RATE);
+    put_32(header + 40, data_bytes);
+    return std::fseek(stream, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, stream) == sizeof header;
+}
+
+}  // namespace
+
+int headless_sound_file_open(const std::string& path) {
+    headless_sound_file_close();
+    if (path.empty()) return 1;
+    sound_file.stream = std::fopen(path.c_str(), "wb");
+    if (sound_file.stream == nullptr || !write_header(sound_file.stream, 0)) {
+        std::fprintf(stderr, "Error: cannot write sound file %s\n", path.c_str());
+        headless_sound_file_close();
+        return 0;
+    }
+    sound_file.path = path;
+    return 1;
+}
+
+void headless_sound_file_close() {
+    if (sound_file.stream != nullptr) {
+        bool written = !sound_file.failed && write_header(sound_file.stream, sound_file.data_bytes);
+        if (std::fclose(sound_file.stream) != 0 || !written)
+            std::fprintf(stderr, "Error: cannot write sound file %s\n", sound_file.path.c_str());
+    }
+    sound_file = SoundFile();
+}
+
+int audio_stream_open(int sample_rate, int frame_samples) {
+    return sample_rate > 0 && frame_samples > 0 ? 1 : 0;
+}
+
+void audio_stream_write(const uint8_t* samples, int count) {
+    if (sound_file.stream != nullptr && !sound_file.failed && samples != nullptr && count > 0) {
+        if (std::fwrite(samples, 1, static_cast<size_t>(count), sound_file.stream) == static_cast<size_t>(count))
+            sound_file.data_bytes += static_cast<uint32_t>(count);
+        else
+            sound_file.failed = true;
+    }
+    headless_count_emulated_frame();
+}
+
+void audio_stream_close() {}

@@ -1,0 +1,20 @@
+// Shared between the files of the headless platform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/headless/headless.h"
+
+// Moves the scripted time on and fires the events that have come due.
+void headless_advance_frames(uint64_t frames);
+// One emulated frame: counted for the speed and one frame of time.
+void headless_count_emulated_frame();
+
+// The screen as last presented: forgotten by reset, saved as BMP at the end of a run.
+void headless_screen_reset();
+void headless_screen_save_last(const std::string& path);
+
+// The optional WAV file of every sound frame. "" opens none. Returns 0 after printing why it failed.
+int headless_sound_file_open(const std::string& path);
+void headless_sound_file_close();

@@ -1,0 +1,42 @@
+// The headless screen lives in memory; each present keeps a copy with its palette for the screenshot.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/headless/headless_run.h"
+#include "platform/host_common.h"
+
+namespace {
+
+struct PresentedPicture {
+    bool present = false;
+    Bitmap picture;
+    Palette palette{};
+};
+
+PresentedPicture last_presented;
+
+}  // namespace
+
+int screen_open() {
+    bitmap_clear(screen_bitmap(), 0);
+    return 1;
+}
+
+void screen_close() {}
+
+void screen_present() {
+    last_presented.picture = *screen_bitmap();
+    std::memcpy(last_presented.palette, current_palette(), sizeof last_presented.palette);
+    last_presented.present = true;
+}
+
+void headless_screen_reset() { last_presented = PresentedPicture(); }
+
+void headless_screen_save_last(const std::string& path) {
+    if (!last_presented.present) {
+        std::fprintf(stderr, "Error: no picture was shown, so no screenshot was written to %s\n", path.c_str());
+        return;
+    }
+    if (!bitmap_save_bmp(&last_presented.picture, last_presented.palette, path))
+        std::fprintf(stderr, "Error: cannot write screenshot %s\n", path.c_str());
+}

@@ -1,0 +1,122 @@
+// The input script of headless runs.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/headless/headless.h"
+#include "platform/keys.h"
+
+namespace {
+
+std::string without_comment(const std::string& line) {
+    for (size_t index = 0; index < line.size(); ++index)
+        if (line[index] == '#' && (index == 0 || std::isspace(static_cast<unsigned char>(line[index - 1]))))
+            return line.substr(0, index);
+    return line;
+}
+
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+bool parse_number(const std::string& token, long long lowest, long long highest, long long& value) {
+    if (token.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoll(token.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && value >= lowest && value <= highest;
+}
+
+// Reads the words after the action; `error` says what is wrong with them.
+bool parse_arguments(std::istringstream& words, const std::string& action, const std::string& rest,
+                     ScriptEvent& event, std::string& error) {
+    std::string first, second, extra;
+    words >> first >> second >> extra;
+    auto expect_words = [&](int count) {
+        int given = first.empty() ? 0 : second.empty() ? 1 : extra.empty() ? 2 : 3;
+        if (given != count) error = action + " takes " + std::to_string(count) + " argument(s)";
+        return given == count;
+    };
+    if (action == "press" || action == "release") {
+        event.action = action == "press" ? ScriptAction::press : ScriptAction::release;
+        if (!expect_words(1)) return false;
+        event.key = key_from_name(first);
+        if (event.key == 0) error = "unknown key \"" + first + "\"";
+        return event.key != 0;
+    }
+    if (action == "type") {
+        event.action = ScriptAction::type;
+        event.text = trimmed(rest);
+        if (event.text.empty()) error = "type needs the text to type";
+        return !event.text.empty();
+    }
+    if (action == "mouse") {
+        event.action = ScriptAction::mouse;
+        long long x = 0, y = 0;
+        if (!expect_words(2)) return false;
+        if (!parse_number(first, -1000000, 1000000, x) || !parse_number(second, -1000000, 1000000, y)) {
+            error = "mouse takes two whole numbers";
+            return false;
+        }
+        event.x = static_cast<int>(x);
+        event.y = static_cast<int>(y);
+        return true;
+    }
+    if (action == "button") {
+        event.action = ScriptAction::button;
+        if (!expect_words(2)) return false;
+        event.button_bit = first == "left" ? 1 : first == "right" ? 2 : 0;
+        event.down = second == "down";
+        if (event.button_bit == 0 || (second != "down" && second != "up")) {
+            error = "button takes left or right, then down or up";
+            return false;
+        }
+        return true;
+    }
+    if (action == "quit") {
+        event.action = ScriptAction::quit;
+        return expect_words(0);
+    }
+    error = "unknown action \"" + action + "\"";
+    return false;
+}
+
+}  // namespace
+
+int headless_parse_script(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+    events.clear();
+    std::istringstream lines(text);
+    std::string line;
+    for (int line_number = 1; std::getline(lines, line); ++line_number) {
+        line = without_comment(line);
+        std::istringstream words(line);
+        std::string frame_word, action;
+        if (!(words >> frame_word)) continue;  // blank or comment only
+        ScriptEvent event;
+        long long frame = 0;
+        std::string problem;
+        if (!parse_number(frame_word, 0, 1LL << 40, frame)) {
+            problem = "the frame \"" + frame_word + "\" is not a whole number of frames";
+        } else if (!(words >> action)) {
+            problem = "no action after the frame";
+        } else {
+            event.frame = static_cast<uint64_t>(frame);
+            std::string rest = line.substr(std::min(line.size(), static_cast<size_t>(words.tellg())));
+            parse_arguments(words, action, rest, event, problem);
+        }
+        if (!problem.empty()) {
+            error = "line " + std::to_string(line_number) + ": " + problem;
+            events.clear();
+            return 0;
+        }
+        events.push_back(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return 1;
+}

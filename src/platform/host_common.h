@@ -1,0 +1,36 @@
+// What the SDL and the headless implementations share beyond the public interface: the palette and input
+// state they both fill, character codes of keys, file replacement, and the quit signals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a failed or
+// interrupted write leaves the previous file whole. Returns true on success.
+bool replace_file(const std::string& path, const std::string& bytes);
+
+// The palette as last set by palette_set_all and palette_set_one.
+const PaletteColour* current_palette();
+// A component of the 0-63 scale on the 0-255 scale (63 becomes 255); larger values count as 63.
+uint8_t expand_component(uint8_t value);
+
+// The character a key types (lower-case letters unless `shifted`), or 0 for keys that type none.
+int key_character(int key_code, bool shifted);
+// The key that types `character`, setting `shifted` when it needs Shift held; 0 when no key types it.
+int key_for_character(int character, bool& shifted);
+
+// The implementations report host input here; key_down, readkey, mouse_poll and the rest read it back.
+void input_press_key(int key_code, bool shifted);  // held, and (key << 8 | character) into the buffer
+void input_release_key(int key_code);
+void input_buffer_key(int key_code, int character);  // into the buffer only
+void input_move_mouse(int x, int y);                 // clamped to the picture
+void input_set_mouse_button(int button_bit, bool down);
+void input_release_all();
+// The key-state entry as it stands, without handling events first.
+bool input_key_held(int key_code);
+
+// SIGINT and SIGTERM ask the program to quit instead of killing it, so that its shut-down runs.
+void install_quit_signals();
+bool quit_signal_received();
