@@ -3,7 +3,8 @@
 //   $0000-$1FFF  internal RAM: 8 KB of plain memory in CpuSpace ($0800-$1FFF are bytes of their own)
 //   $2000-$2007  PPU registers; $2000-$2003 keep a shadow in CpuSpace that the scheduler and renderer read
 //   $2008-$3FFF  repeats of the PPU registers: read as $FF, writes ignored
-//   $4000-$4013  sound registers, $4015 sound status: kept in CpuSpace
+//   $4000-$5FFF  while sound is on: the sound unit (it passes $4014, $4016 and $4017 on to the ports)
+//   $4000-$4013  while sound is off: sound registers, $4015 sound status: kept in CpuSpace
 //   $4014        sprite DMA (write), $4016/$4017 joypad ports
 //   $4018-$5FFF  nothing: reads give 0, writes are dropped
 //   $6000-$7FFF  cartridge (battery) RAM, unless the mapper claims the page
@@ -15,8 +16,13 @@
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/ppu_registers.h"
+#include "shell/config.h"
+#include "sound/apu.h"
 
 static uint8_t io_register_read(uint32_t address) {
+    if (sound_enabled) {
+        return apu_read(address);
+    }
     if (address == 0x4014 || address == 0x4016 || address == 0x4017) {
         return joypad_read(address);
     }
@@ -27,6 +33,10 @@ static uint8_t io_register_read(uint32_t address) {
 }
 
 static void io_register_write(uint32_t address, uint8_t value) {
+    if (sound_enabled) {
+        apu_write(address, value);
+        return;
+    }
     if (address == 0x4014 || address == 0x4016 || address == 0x4017) {
         io_write(address, value);
     } else if (address <= 0x4015) {

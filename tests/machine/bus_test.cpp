@@ -1,4 +1,5 @@
 #include "machine_memory.h"
+#include "shell/config.h"
 
 using Bus = MachineMemory;
 
@@ -36,6 +37,8 @@ TEST_F(Bus, OnlyTheLowByteOfAWriteCounts) {
 }
 
 TEST_F(Bus, SoundRegistersAreMemoryWhileSoundIsOff) {
+    const int32_t saved_sound_enabled = sound_enabled;
+    sound_enabled = 0;
     struct Case {
         uint32_t address;
         uint8_t written;
@@ -50,6 +53,7 @@ TEST_F(Bus, SoundRegistersAreMemoryWhileSoundIsOff) {
     }
     EXPECT_EQ(CpuSpace[0x4018], 0);  // writes above $4017 are dropped
     EXPECT_EQ(read(0x4014), 0x40);   // the DMA port reads as its high byte
+    sound_enabled = saved_sound_enabled;
 }
 
 TEST_F(Bus, ClaimedPagesReachTheMapperInsteadOfMemory) {

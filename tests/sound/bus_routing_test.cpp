@@ -1,0 +1,43 @@
+#include "machine/machine.h"
+#include "machine/ppu.h"
+#include "shell/config.h"
+#include "sound_fixture.h"
+
+namespace {
+
+class SoundBus : public SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        saved_sound_enabled = sound_enabled;
+        sound_enabled = 1;
+    }
+    void TearDown() override {
+        sound_enabled = saved_sound_enabled;
+        SoundTest::TearDown();
+    }
+    int32_t saved_sound_enabled = 0;
+};
+
+TEST_F(SoundBus, RegistersReachTheSoundUnitWhileSoundIsOn) {
+    machine_cycles = 777;
+    cpu_bus_write(0x4003, 0x08, nullptr);
+    cpu_bus_write(0x4015, 0x10, nullptr);
+    EXPECT_EQ(apu->queue_head, 2);
+    EXPECT_EQ(apu->queue[0].time, 777u);
+    EXPECT_EQ(apu->queue[0].address, 0x4003u);
+    EXPECT_EQ(memory[0x4003], 0) << "nothing lands in memory";
+    EXPECT_EQ(cpu_bus_read(0x4015, nullptr), 0x50u);
+    EXPECT_EQ(cpu_bus_read(0x4000, nullptr), 0x40u);
+    EXPECT_EQ(cpu_bus_read(0x5123, nullptr), 0x51u);
+}
+
+TEST_F(SoundBus, NothingReachesTheSoundUnitWhileSoundIsOff) {
+    sound_enabled = 0;
+    cpu_bus_write(0x4015, 0x1F, nullptr);
+    EXPECT_EQ(apu->queue_head, 0);
+    EXPECT_EQ(apu->dmc.enabled, 0);
+    EXPECT_EQ(cpu_bus_read(0x4015, nullptr), 0x1Fu) << "the register is plain memory then";
+}
+
+}  // namespace
