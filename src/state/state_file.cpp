@@ -1,0 +1,57 @@
+// Save states: the whole machine in one file beside the battery file. Banks come back by content
+// (the mapped bytes are inside CpuSpace and PpuSpace); the boards rebuild their bookkeeping from them.
+#include <cstdio>
+
+#include "cart/cart.h"
+#include "cart/mapper.h"
+#include "machine/machine.h"
+#include "machine/ppu.h"
+#include "state/state.h"
+#include "state/state_layout.h"
+
+int32_t state_slot = 0;
+
+std::string state_file_name(int32_t slot) { return cart_file_name("sq" + std::to_string(slot)); }
+
+static bool machine_ready() {
+    return CpuSpace != nullptr && PpuSpace != nullptr && SpriteRam != nullptr && cpu_context_record != nullptr;
+}
+
+// The whole file or nothing: a short or unreadable file is refused before the machine is touched.
+static bool read_state_file(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    bytes.resize(STATE_FILE_SIZE);
+    size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return count == bytes.size();
+}
+
+// Written through write_file, so an interrupted save leaves the previous state of the slot intact.
+int state_save(int32_t slot) {
+    if (!machine_ready()) {
+        return 0;
+    }
+    cpu_get_context(cpu_context_record);
+    if (mapper_hooks.save_state != nullptr) {
+        mapper_hooks.save_state(mapper_state);
+    }
+    std::vector<uint8_t> bytes = state_encode(*cpu_context_record);
+    return write_file(bytes.data(), bytes.size(), state_file_name(slot));
+}
+
+int state_load(int32_t slot) {
+    std::vector<uint8_t> bytes;
+    if (!machine_ready() || !read_state_file(state_file_name(slot), bytes)) {
+        return 0;
+    }
+    state_decode(bytes.data(), *cpu_context_record);
+    if (mapper_hooks.load_state != nullptr) {
+        mapper_hooks.load_state(mapper_state);
+    }
+    ppu_set_mirroring(cartridge_info.mirroring);
+    cpu_set_context(cpu_context_record);
+    return 1;
+}

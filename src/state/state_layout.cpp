@@ -1,0 +1,110 @@
+#include "state/state_layout.h"
+
+#include <cstring>
+#include <type_traits>
+
+#include "cart/cart.h"
+#include "cart/mapper.h"
+#include "input/joypad.h"
+#include "machine/machine.h"
+#include "machine/ppu.h"
+#include "state/state.h"
+
+namespace {
+
+class StateWriter {
+public:
+    explicit StateWriter(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    template <typename Integer>
+    void field(Integer& value) {
+        auto bits = static_cast<std::make_unsigned_t<Integer>>(value);
+        for (size_t n = 0; n < sizeof(Integer); n++) {
+            bytes_.push_back(static_cast<uint8_t>(bits >> (8 * n)));
+        }
+    }
+    void block(uint8_t* memory, size_t size) { bytes_.insert(bytes_.end(), memory, memory + size); }
+
+private:
+    std::vector<uint8_t>& bytes_;
+};
+
+class StateReader {
+public:
+    explicit StateReader(const uint8_t* bytes) : bytes_(bytes) {}
+    template <typename Integer>
+    void field(Integer& value) {
+        std::make_unsigned_t<Integer> bits = 0;
+        for (size_t n = 0; n < sizeof(Integer); n++) {
+            bits |= static_cast<std::make_unsigned_t<Integer>>(bytes_[position_++]) << (8 * n);
+        }
+        value = static_cast<Integer>(bits);
+    }
+    void block(uint8_t* memory, size_t size) {
+        std::memcpy(memory, bytes_ + position_, size);
+        position_ += size;
+    }
+
+private:
+    const uint8_t* bytes_;
+    size_t position_ = 0;
+};
+
+template <typename Archive>
+void ppu_register_fields(Archive& archive, PpuRegisterBlock& block) {
+    archive.field(block.read_pending);
+    archive.block(block.reserved0, sizeof block.reserved0);
+    archive.field(block.palette_dirty);
+    archive.field(block.scroll_changed);
+    archive.field(block.single_screen_base);
+    archive.field(block.write_toggle);
+    archive.field(block.scroll_x);
+    archive.field(block.scroll_y);
+    archive.field(block.reserved1);
+    archive.field(block.vram_address);
+    archive.field(block.address_high);
+    archive.field(block.pad1_index);
+    archive.field(block.pad2_index);
+    archive.block(block.reserved2, sizeof block.reserved2);
+}
+
+template <typename Archive>
+void joypad_fields(Archive& archive, JoypadState& joypads) {
+    archive.field(joypads.pad1_buttons);
+    archive.field(joypads.pad2_buttons);
+    archive.block(joypads.reserved, sizeof joypads.reserved);
+}
+
+// The one list of what a state file holds, in file order; writing and reading both walk it.
+template <typename Archive>
+void state_fields(Archive& archive, CpuContext& registers) {
+    archive.field(registers.p);
+    archive.field(registers.x);
+    archive.field(registers.y);
+    archive.field(registers.s);
+    archive.field(registers.a);
+    archive.field(registers.irq_pending);
+    archive.field(registers.pc);
+    archive.block(CpuSpace, CPU_SPACE_SIZE);
+    archive.block(PpuSpace, PPU_SPACE_SIZE);
+    archive.block(SpriteRam, SPRITE_RAM_SIZE);
+    ppu_register_fields(archive, ppu_registers);
+    joypad_fields(archive, joypad_state);
+    archive.block(mapper_state, MAPPER_STATE_SIZE);
+    archive.field(cartridge_info.mirroring);
+}
+
+}  // namespace
+
+std::vector<uint8_t> state_encode(const CpuContext& registers) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(STATE_FILE_SIZE);
+    StateWriter writer(bytes);
+    CpuContext copy = registers;
+    state_fields(writer, copy);
+    return bytes;
+}
+
+void state_decode(const uint8_t* bytes, CpuContext& registers) {
+    StateReader reader(bytes);
+    state_fields(reader, registers);
+}

@@ -1,0 +1,87 @@
+#include <cstring>
+
+#include "cart/cart.h"
+#include "cart/mapper.h"
+#include "machine/machine.h"
+#include "machine/ppu.h"
+#include "state/state.h"
+#include "state/state_layout.h"
+#include "state_machine_fixture.h"
+
+using StateLayout = StateTest;
+
+TEST_F(StateLayout, EveryFieldSitsAtItsOffsetLittleEndian) {
+    fill_known_state();
+    std::vector<uint8_t> file = state_encode(registers);
+    ASSERT_EQ(file.size(), 82312u);
+
+    struct Field {
+        size_t offset;
+        std::vector<uint8_t> bytes;
+        const char* name;
+    } fields[] = {
+        {0, {0xA5, 0x11, 0x22, 0xFD, 0x33, 0x01, 0x23, 0xC1}, "p x y s a irq_pending pc"},
+        {82184, {0x01, 0x00, 0x77, 0x00}, "read_pending and its padding"},
+        {82188, {0x04, 0x03, 0x02, 0x01}, "palette_dirty"},
+        {82192, {0x0D, 0x0C, 0x0B, 0x0A}, "scroll_changed"},
+        {82196, {0x00, 0x24, 0x00, 0x00}, "single_screen_base"},
+        {82200, {0x02, 0x45, 0x67, 0x00}, "write_toggle scroll_x scroll_y"},
+        {82204, {0xBC, 0x2A, 0x2A, 0x03, 0x05}, "vram_address address_high pad indexes"},
+        {82227, {0x99}, "last byte of the register block"},
+        {82228, {0xC9, 0, 0, 0, 0, 0, 0, 0x80}, "joypad buttons"},
+        {82243, {0x5A}, "last byte of the joypad state"},
+        {82308, {0xFE, 0xFF, 0xFF, 0xFF}, "mirroring"},
+    };
+    for (const Field& field : fields) {
+        std::vector<uint8_t> found(file.begin() + field.offset, file.begin() + field.offset + field.bytes.size());
+        EXPECT_EQ(found, field.bytes) << field.name;
+    }
+
+    struct Block {
+        size_t offset;
+        const uint8_t* memory;
+        size_t size;
+        const char* name;
+    } blocks[] = {
+        {8, cpu_space.data(), 65536, "CpuSpace"},
+        {65544, ppu_space.data(), 16384, "PpuSpace"},
+        {81928, sprite_ram.data(), 256, "SpriteRam"},
+        {82244, mapper_state, 64, "mapper_state"},
+    };
+    for (const Block& block : blocks) {
+        EXPECT_EQ(std::memcmp(file.data() + block.offset, block.memory, block.size), 0) << block.name;
+    }
+}
+
+TEST_F(StateLayout, DecodingPutsBackWhatEncodingTook) {
+    fill_known_state();
+    std::vector<uint8_t> file = state_encode(registers);
+    std::vector<uint8_t> saved_cpu = cpu_space, saved_ppu = ppu_space, saved_sprites = sprite_ram;
+    PpuRegisterBlock saved_block = ppu_registers;
+
+    TearDown();  // all memories and records cleared
+    SetUp();
+    std::memset(mapper_state, 0, MAPPER_STATE_SIZE);
+    static const ReadHandlerEntry no_reads[1] = {};
+    registers.memory = cpu_space.data();
+    registers.read_handlers = no_reads;
+    state_decode(file.data(), registers);
+
+    EXPECT_EQ(cpu_space, saved_cpu);
+    EXPECT_EQ(ppu_space, saved_ppu);
+    EXPECT_EQ(sprite_ram, saved_sprites);
+    EXPECT_EQ(std::memcmp(&ppu_registers, &saved_block, sizeof saved_block), 0);
+    EXPECT_EQ(registers.p, 0xA5);
+    EXPECT_EQ(registers.x, 0x11);
+    EXPECT_EQ(registers.y, 0x22);
+    EXPECT_EQ(registers.s, 0xFD);
+    EXPECT_EQ(registers.a, 0x33);
+    EXPECT_EQ(registers.irq_pending, 1);
+    EXPECT_EQ(registers.pc, 0xC123);
+    EXPECT_EQ(registers.memory, cpu_space.data());  // the record's own fields stay
+    EXPECT_EQ(registers.read_handlers, no_reads);
+    EXPECT_EQ(cartridge_info.mirroring, -2);
+    EXPECT_EQ(mapper_state[63], 0xF0 ^ 63);
+    // Encoding the decoded machine gives the same file.
+    EXPECT_EQ(state_encode(registers), file);
+}
