@@ -1,0 +1,289 @@
+// Branches, jumps, subroutines, BRK and RTI, the stack, the flag instructions and pending IRQs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "flat_bus.h"
+
+namespace {
+
+constexpr uint8_t N = 0x80, V = 0x40, BIT5 = 0x20, B = 0x10, D = 0x08, I = 0x04, Z = 0x02, C = 0x01;
+
+TEST_F(CpuTest, EachBranchTestsItsFlagAndCostsThreeEitherWay) {
+    struct Case {
+        const char* name;
+        uint8_t opcode;
+        uint8_t flag;
+        bool taken_when_set;
+    } cases[] = {
+        {"BPL", 0x10, N, false}, {"BMI", 0x30, N, true},  {"BVC", 0x50, V, false}, {"BVS", 0x70, V, true},
+        {"BCC", 0x90, C, false}, {"BCS", 0xB0, C, true},  {"BNE", 0xD0, Z, false}, {"BEQ", 0xF0, Z, true},
+    };
+    for (const Case& test : cases) {
+        for (bool flag_set : {false, true}) {
+            SCOPED_TRACE(std::string(test.name) + (flag_set ? " with the flag set" : " with the flag clear"));
+            bus.load(0x8000, {test.opcode, 0x10});
+            start(0x8000, static_cast<uint8_t>(BIT5 | (flag_set ? test.flag : 0)));
+            EXPECT_EQ(step(), 3u);
+            EXPECT_EQ(registers().pc, flag_set == test.taken_when_set ? 0x8012 : 0x8002);
+        }
+    }
+}
+
+TEST_F(CpuTest, BranchTargetsWrapAcrossPagesWithoutExtraCycles) {
+    struct Case {
+        uint16_t pc;
+        uint8_t displacement;
+        uint16_t target;
+    } cases[] = {{0x80F0, 0x20, 0x8112}, {0x80F0, 0x80, 0x8072}, {0xFFF0, 0x7F, 0x0071}, {0x0010, 0x80, 0xFF92}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pc);
+        bus.load(test.pc, {0xD0, test.displacement});  // BNE, Z clear
+        start(test.pc);
+        EXPECT_EQ(step(), 3u);
+        EXPECT_EQ(registers().pc, test.target);
+    }
+}
+
+TEST_F(CpuTest, BranchToItselfCostsThreeOnEveryPass) {
+    bus.load(0x8000, {0xD0, 0xFE});
+    start(0x8000);
+    cpu_elapsed_ticks(1);
+    cpu_exec(10);
+    EXPECT_EQ(cpu_elapsed_ticks(0), 9u);
+    EXPECT_EQ(registers().pc, 0x8000);
+}
+
+TEST_F(CpuTest, JsrPushesItsLastByteAndRtsReturnsAfterIt) {
+    struct Case {
+        uint8_t s;
+        uint16_t high_address, low_address;
+        uint8_t s_after_jsr;
+    } cases[] = {{0xFF, 0x01FF, 0x01FE, 0xFD}, {0x00, 0x0100, 0x01FF, 0xFE}, {0x01, 0x0101, 0x0100, 0xFF}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(int(test.s));
+        bus.clear();
+        bus.load(0xC000, {0x20, 0x00, 0xD0});  // JSR $D000
+        bus.load(0xD000, {0x60});              // RTS
+        CpuContext context = bus.context(0xC000);
+        context.s = test.s;
+        start(context);
+        EXPECT_EQ(step(), 6u);
+        EXPECT_EQ(registers().pc, 0xD000);
+        EXPECT_EQ(bus.memory[test.high_address], 0xC0);
+        EXPECT_EQ(bus.memory[test.low_address], 0x02);
+        EXPECT_EQ(registers().s, test.s_after_jsr);
+        EXPECT_EQ(step(), 6u);
+        EXPECT_EQ(registers().pc, 0xC003);
+        EXPECT_EQ(registers().s, test.s);
+        EXPECT_TRUE(bus.accesses.empty()) << "stack bytes never go through the lists";
+    }
+}
+
+TEST_F(CpuTest, JmpAbsoluteLoadsTheOperand) {
+    bus.load(0x8000, {0x4C, 0x34, 0x12});
+    start(0x8000);
+    EXPECT_EQ(step(), 3u);
+    EXPECT_EQ(registers().pc, 0x1234);
+}
+
+TEST_F(CpuTest, BrkPushesWithBreakAndInterruptSetAndRtiReturnsPastThePadding) {
+    bus.set_word(0xFFFE, 0x9000);
+    bus.load(0x8000, {0x00, 0xEA});
+    bus.load(0x9000, {0x40});
+    start(0x8000, 0x20);
+    EXPECT_EQ(step(), 7u);
+    CpuContext after = registers();
+    EXPECT_EQ(bus.memory[0x01FF], 0x80);
+    EXPECT_EQ(bus.memory[0x01FE], 0x02);
+    EXPECT_EQ(bus.memory[0x01FD], 0x34);
+    EXPECT_EQ(after.s, 0xFC);
+    EXPECT_EQ(after.p, 0x34);
+    EXPECT_EQ(after.pc, 0x9000);
+    EXPECT_EQ(step(), 6u);
+    EXPECT_EQ(registers().pc, 0x8002);
+    EXPECT_EQ(registers().p, 0x34);
+    EXPECT_EQ(registers().s, 0xFF);
+}
+
+TEST_F(CpuTest, BrkWrapsTheStackWithinPageOneAndLeavesPendingIrqAlone) {
+    bus.set_word(0xFFFE, 0x9000);
+    bus.load(0x8000, {0x00});
+    CpuContext context = bus.context(0x8000, 0x20);
+    context.s = 0x01;
+    context.irq_pending = 1;
+    start(context);
+    step();
+    EXPECT_EQ(bus.memory[0x0101], 0x80);
+    EXPECT_EQ(bus.memory[0x0100], 0x02);
+    EXPECT_EQ(bus.memory[0x01FF], 0x34);
+    EXPECT_EQ(registers().s, 0xFE);
+    EXPECT_EQ(registers().irq_pending, 1);
+}
+
+TEST_F(CpuTest, RtiSetsBit5InThePulledStatus) {
+    bus.load(0x8000, {0x40});
+    bus.load(0x01FD, {0x00, 0x34, 0x12});
+    CpuContext context = bus.context(0x8000, 0xFF);
+    context.s = 0xFC;
+    start(context);
+    EXPECT_EQ(step(), 6u);
+    EXPECT_EQ(registers().p, BIT5);
+    EXPECT_EQ(registers().pc, 0x1234);
+    EXPECT_EQ(registers().s, 0xFF);
+}
+
+TEST_F(CpuTest, PhpPushesStatusUnchangedAfterReset) {
+    bus.set_word(0xFFFC, 0x8000);
+    bus.load(0x8000, {0x08});
+    start(0x0000);
+    cpu_reset();
+    EXPECT_EQ(step(), 3u);
+    EXPECT_EQ(bus.memory[0x01FF], 0x22);
+    EXPECT_EQ(registers().s, 0xFE);
+}
+
+TEST_F(CpuTest, PlpTakesAllEightBitsUntilAnInterruptSetsBit5) {
+    bus.set_word(0xFFFA, 0x9000);
+    bus.load(0x8000, {0x28, 0xEA});  // PLP; NOP
+    CpuContext context = bus.context(0x8000, 0xFF);
+    context.s = 0xFE;  // the pulled byte, at $01FF, is 0
+    start(context);
+    EXPECT_EQ(step(), 4u);
+    EXPECT_EQ(registers().p, 0x00);
+    step();
+    EXPECT_EQ(registers().p, 0x00);
+    cpu_nmi();
+    EXPECT_EQ(registers().p, BIT5 | I);
+}
+
+TEST_F(CpuTest, PhaAndPlaWrapTheStackAndPlaSetsNegativeAndZero) {
+    struct Case {
+        uint8_t value;
+        uint8_t p_after;
+    } cases[] = {{0x80, BIT5 | N}, {0x00, BIT5 | Z}, {0x01, BIT5}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(int(test.value));
+        bus.load(0x8000, {0x48, 0xA9, 0x55, 0x68});  // PHA; LDA #$55; PLA
+        CpuContext context = bus.context(0x8000, BIT5 | N | Z);
+        context.s = 0x00;
+        context.a = test.value;
+        start(context);
+        EXPECT_EQ(step(), 3u);
+        EXPECT_EQ(bus.memory[0x0100], test.value);
+        EXPECT_EQ(registers().s, 0xFF);
+        step();
+        EXPECT_EQ(step(), 4u);
+        EXPECT_EQ(registers().a, test.value);
+        EXPECT_EQ(registers().s, 0x00);
+        EXPECT_EQ(registers().p, test.p_after);
+    }
+}
+
+TEST_F(CpuTest, FlagInstructionsSetAndClearOneBit) {
+    struct Case {
+        const char* name;
+        uint8_t opcode;
+        uint8_t p, p_after;
+    } cases[] = {
+        {"CLC", 0x18, 0xFF, 0xFE}, {"SEC", 0x38, 0x00, 0x01}, {"CLV", 0xB8, 0xFF, 0xBF},
+        {"SEI", 0x78, 0x00, 0x04}, {"CLD", 0xD8, 0xFF, 0xF7}, {"SED", 0xF8, 0x00, 0x08},
+        {"CLI", 0x58, 0xFF, 0xFB},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        bus.load(0x8000, {test.opcode});
+        start(0x8000, test.p);
+        EXPECT_EQ(step(), 2u);
+        EXPECT_EQ(registers().p, test.p_after);
+    }
+}
+
+TEST_F(CpuTest, CliTakesAPendingIrqAtOnce) {
+    bus.set_word(0xFFFE, 0xE000);
+    bus.load(0x9000, {0x58});
+    start(0x9000, BIT5 | I | C);
+    EXPECT_EQ(cpu_irq(), 1);
+    EXPECT_EQ(step(), 2u);
+    CpuContext after = registers();
+    EXPECT_EQ(bus.memory[0x01FF], 0x90);
+    EXPECT_EQ(bus.memory[0x01FE], 0x01);
+    EXPECT_EQ(bus.memory[0x01FD], BIT5 | C);
+    EXPECT_EQ(after.p, BIT5 | I | C);
+    EXPECT_EQ(after.irq_pending, 0);
+    EXPECT_EQ(after.pc, 0xE000);
+    EXPECT_EQ(after.s, 0xFC);
+}
+
+TEST_F(CpuTest, CliWithoutAPendingIrqJustClearsI) {
+    bus.load(0x9000, {0x58});
+    start(0x9000, BIT5 | I);
+    step();
+    EXPECT_EQ(registers().pc, 0x9001);
+    EXPECT_EQ(registers().s, 0xFF);
+}
+
+TEST_F(CpuTest, RtiThatClearsITakesAPendingIrqWithTheStateItPulled) {
+    bus.set_word(0xFFFE, 0xE000);
+    bus.load(0x8000, {0x40});
+    bus.load(0x01FD, {0x10 | N, 0x34, 0x12});  // status N and B, return to $1234
+    CpuContext context = bus.context(0x8000, BIT5 | I);
+    context.s = 0xFC;
+    context.irq_pending = 1;
+    start(context);
+    EXPECT_EQ(step(), 6u);
+    CpuContext after = registers();
+    EXPECT_EQ(bus.memory[0x01FF], 0x12);
+    EXPECT_EQ(bus.memory[0x01FE], 0x34);
+    EXPECT_EQ(bus.memory[0x01FD], N | BIT5 | B);
+    EXPECT_EQ(after.pc, 0xE000);
+    EXPECT_EQ(after.p, N | BIT5 | I);
+    EXPECT_EQ(after.irq_pending, 0);
+    EXPECT_EQ(after.s, 0xFC);
+}
+
+TEST_F(CpuTest, RtiThatKeepsILeavesTheIrqPending) {
+    bus.load(0x8000, {0x40});
+    bus.load(0x01FD, {I, 0x34, 0x12});
+    CpuContext context = bus.context(0x8000, BIT5 | I);
+    context.s = 0xFC;
+    context.irq_pending = 1;
+    start(context);
+    step();
+    EXPECT_EQ(registers().pc, 0x1234);
+    EXPECT_EQ(registers().irq_pending, 1);
+}
+
+TEST_F(CpuTest, PlpThatClearsILeavesTheIrqForTheNextCli) {
+    bus.set_word(0xFFFE, 0xE000);
+    bus.load(0x8000, {0x28, 0xEA, 0x58});  // PLP; NOP; CLI
+    CpuContext context = bus.context(0x8000, BIT5 | I);
+    context.s = 0xFE;
+    context.irq_pending = 1;
+    bus.memory[0x01FF] = BIT5;
+    start(context);
+    step();
+    step();
+    EXPECT_EQ(registers().pc, 0x8002);
+    EXPECT_EQ(registers().irq_pending, 1);
+    step();
+    EXPECT_EQ(registers().pc, 0xE000);
+    EXPECT_EQ(registers().irq_pending, 0);
+    EXPECT_EQ(bus.memory[0x01FF], 0x80);
+    EXPECT_EQ(bus.memory[0x01FE], 0x03);
+}
+
+TEST_F(CpuTest, IrqRequestedWithIClearIsTakenByTheRequest) {
+    bus.set_word(0xFFFE, 0xE000);
+    bus.load(0x8000, {0x58});
+    start(0x8000, BIT5 | I);
+    cpu_irq();
+    CpuContext context = registers();
+    context.p = BIT5;  // as if a PLP had cleared I
+    start(context);
+    EXPECT_EQ(cpu_irq(), 0);
+    EXPECT_EQ(registers().pc, 0xE000);
+    EXPECT_EQ(registers().irq_pending, 0);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The public nestest program, run from $C000 in its automatic mode over its documented instructions,
+// compared register by register with the processor's trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "flat_bus.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int LAST_DOCUMENTED_LINE = 5003;  // the undocumented opcodes follow
+constexpr int HEADER_SIZE = 16;
+constexpr int PROGRAM_BANK_SIZE = 0x4000;
+constexpr uint8_t BREAK_AND_BIT5 = 0x30;
+
+struct TraceLine {
+    uint16_t pc;
+    uint8_t a, x, y, p, s;
+};
+
+bool parse_trace_line(const std::string& text, TraceLine& line) {
+    unsigned pc, a, x, y, p, s;
+    size_t registers = text.find("A:");
+    if (registers == std::string::npos || std::sscanf(text.c_str(), "%4x", &pc) != 1) return false;
+    if (std::sscanf(text.c_str() + registers, "A:%2x X:%2x Y:%2x P:%2x SP:%2x", &a, &x, &y, &p, &s) != 5) {
+        return false;
+    }
+    line = {static_cast<uint16_t>(pc), static_cast<uint8_t>(a), static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+            static_cast<uint8_t>(p), static_cast<uint8_t>(s)};
+    return true;
+}
+
+// The instructions where this machine parts from the traced processor by design.
+enum class Resynchronise { registers, store };
+struct DesignedDifference {
+    int line;
+    Resynchronise what;
+    uint16_t store_address;
+    const char* reason;
+};
+constexpr DesignedDifference designed_differences[] = {
+    {72, Resynchronise::registers, 0, "PLA of a PHP-pushed byte: PHP pushes B as it is, not forced to 1"},
+    {84, Resynchronise::registers, 0, "PLA of a PHP-pushed byte: PHP pushes B as it is, not forced to 1"},
+    {96, Resynchronise::registers, 0, "PLA of a PHP-pushed byte: PHP pushes B as it is, not forced to 1"},
+    {1100, Resynchronise::registers, 0, "LDA ($FF,X) takes the pointer's high byte from $0100"},
+    {1119, Resynchronise::store, 0x0400, "STA ($FF,X) takes the pointer's high byte from $0100"},
+    {3065, Resynchronise::registers, 0, "LDA ($FF),Y takes the pointer's high byte from $0100"},
+    {3348, Resynchronise::registers, 0, "JMP ($02FF) takes the target's high byte from $0300"},
+};
+
+const DesignedDifference* designed_difference_at(int line) {
+    for (const DesignedDifference& difference : designed_differences) {
+        if (difference.line == line) return &difference;
+    }
+    return nullptr;
+}
+
+TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
+    std::string image_path = testdata_path("cpu/nestest.nes");
+    std::string log_path = testdata_path("cpu/nestest.log");
+    if (image_path.empty() || log_path.empty()) GTEST_SKIP() << "no test data cpu/nestest.nes and .log";
+
+    std::vector<unsigned char> image = read_binary_file(image_path);
+    ASSERT_GE(image.size(), static_cast<size_t>(HEADER_SIZE + PROGRAM_BANK_SIZE));
+    std::copy_n(image.begin() + HEADER_SIZE, PROGRAM_BANK_SIZE, bus.memory.begin() + 0x8000);
+    std::copy_n(image.begin() + HEADER_SIZE, PROGRAM_BANK_SIZE, bus.memory.begin() + 0xC000);
+
+    std::vector<TraceLine> trace;
+    std::istringstream log(read_text_file(log_path));
+    for (std::string text; std::getline(log, text) && trace.size() <= LAST_DOCUMENTED_LINE;) {
+        TraceLine line;
+        ASSERT_TRUE(parse_trace_line(text, line)) << "log line " << trace.size() + 1 << ": " << text;
+        trace.push_back(line);
+    }
+    ASSERT_GT(trace.size(), static_cast<size_t>(LAST_DOCUMENTED_LINE));
+
+    CpuContext context = bus.context(0xC000, 0x24);
+    context.s = 0xFD;
+    start(context);
+    for (int number = 1; number <= LAST_DOCUMENTED_LINE; number++) {
+        const TraceLine& expected = trace[number - 1];
+        CpuContext now = registers();
+        ASSERT_TRUE(now.pc == expected.pc && now.a == expected.a && now.x == expected.x && now.y == expected.y &&
+                    now.s == expected.s && (now.p & ~BREAK_AND_BIT5) == (expected.p & ~BREAK_AND_BIT5))
+            << "log line " << number << ": pc " << std::hex << now.pc << "/" << expected.pc << " a " << int(now.a)
+            << "/" << int(expected.a) << " x " << int(now.x) << "/" << int(expected.x) << " y " << int(now.y) << "/"
+            << int(expected.y) << " s " << int(now.s) << "/" << int(expected.s) << " p " << int(now.p) << "/"
+            << int(expected.p) << " (ours/trace's)";
+
+        const DesignedDifference* difference = designed_difference_at(number);
+        std::vector<uint8_t> memory_before;
+        if (difference != nullptr && difference->what == Resynchronise::store) memory_before = bus.memory;
+        step();
+        if (difference == nullptr) continue;
+        if (difference->what == Resynchronise::store) {
+            // Undo our store and put it where the traced processor put it.
+            uint8_t value = registers().a;
+            bus.memory = memory_before;
+            bus.memory[difference->store_address] = value;
+        } else {
+            const TraceLine& next = trace[number];
+            CpuContext resynchronised = registers();
+            resynchronised.pc = next.pc;
+            resynchronised.a = next.a;
+            resynchronised.x = next.x;
+            resynchronised.y = next.y;
+            resynchronised.s = next.s;
+            resynchronised.p = next.p;
+            start(resynchronised);
+        }
+    }
+    // The program reports failed groups of documented instructions in $02 (0 when all passed).
+    EXPECT_EQ(bus.memory[0x0002], 0);
+}
+
+}  // namespace
