@@ -66,21 +66,12 @@ put_tile:
 ; Every 4 x 4-tile block has its four quarters in palettes 0 (top left), 1, 2 and 3 (bottom right).
 fill_attributes:
     ppu_address $23C0
-    lda #%11100100
-    ldx #64
-next_attribute:
-    sta PPU_DATA
-    dex
-    bne next_attribute
+    fill_ppu %11100100, 64
     rts
 
 nmi:
     pha
-    lda #$02
-    sta OAM_DMA
-    lda #0
-    sta PPU_SCROLL
-    sta PPU_SCROLL
+    refresh_sprites_and_scroll
     pla
 irq:
     rti

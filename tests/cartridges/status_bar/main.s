@@ -82,12 +82,7 @@ left_put:
     cmp #30
     bne left_row
     ; attributes: palette 1 everywhere
-    lda #%01010101
-    ldx #64
-left_attributes:
-    sta PPU_DATA
-    dex
-    bne left_attributes
+    fill_ppu %01010101, 64
     rts
 
 ; Checkerboard with a solid first column, in palette 2.
@@ -109,21 +104,12 @@ right_put:
     bne right_column
     dec row
     bne right_row
-    lda #%10101010
-    ldx #64
-right_attributes:
-    sta PPU_DATA
-    dex
-    bne right_attributes
+    fill_ppu %10101010, 64
     rts
 
 nmi:
     pha
-    lda #$02
-    sta OAM_DMA
-    lda #0
-    sta PPU_SCROLL
-    sta PPU_SCROLL
+    refresh_sprites_and_scroll
     lda #1
     sta frame_ready
     pla
