@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/shell.h"
+#include "state/state.h"
 
 std::string start_dir;
 std::string cfg_path;
@@ -53,6 +54,7 @@ static void save_settings() {
 // Start-up in order. The first step that fails ends the program: nothing later runs and nothing is
 // written back, so a refused image never costs the battery file or the key bindings.
 static int (*const START_UP[])() = {
+    [] { state_slot = 0; return 1; },
     take_start_directory,
     find_rom_image,
     read_settings,
