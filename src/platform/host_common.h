@@ -21,13 +21,18 @@ int key_character(int key_code, bool shifted);
 // The key that types `character`, setting `shifted` when it needs Shift held; 0 when no key types it.
 int key_for_character(int character, bool& shifted);
 
+// The key number of a USB HID keyboard usage (the numbering of SDL's scancodes), 0 for keys the program
+// does not know.
+int key_from_usb_usage(int usage);
+
 // The implementations report host input here; key_down, readkey, mouse_poll and the rest read it back.
 void input_press_key(int key_code, bool shifted);  // held, and (key << 8 | character) into the buffer
 void input_release_key(int key_code);
 void input_buffer_key(int key_code, int character);  // into the buffer only
 void input_move_mouse(int x, int y);                 // clamped to the picture
 void input_set_mouse_button(int button_bit, bool down);
-void input_release_all();
+void input_release_all();  // keys and buttons up; the key buffer is kept
+void input_reset();        // all of the above, an empty key buffer and the mouse at 0,0
 // The key-state entry as it stands, without handling events first.
 bool input_key_held(int key_code);
 

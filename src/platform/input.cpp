@@ -50,9 +50,10 @@ void input_set_mouse_button(int button_bit, bool down) {
 
 void input_release_all() {
     input.held.fill(false);
-    input.buffer.clear();
     input.mouse.buttons = 0;
 }
+
+void input_reset() { input = InputState(); }
 
 bool input_key_held(int key_code) { return key_code_valid(key_code) && input.held[key_code]; }
 

@@ -51,7 +51,8 @@ int key_character(int key_code, bool shifted) {
     return static_cast<unsigned char>(shifted ? characters.shifted : characters.plain);
 }
 
-// The main keyboard comes before the keypad in the table, so text is typed on the main keys.
+// Each main key has a lower number than the keypad key typing the same character, so text is typed on
+// the main keys.
 int key_for_character(int character, bool& shifted) {
     if (character <= 0 || character > 0x7F) return 0;
     for (int key_code = 1; key_code < KEY_MAX; ++key_code) {

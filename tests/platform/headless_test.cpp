@@ -121,3 +121,33 @@ TEST(HeadlessTime, KeysOutsideTheTableAreNeverHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessScreen, AWaitingProgramShowsWhatItDrew) {
+    std::string path = make_temporary_directory("headless-screen") + "/shot.bmp";
+    HeadlessOptions options;
+    options.screenshot_path = path;
+    ASSERT_EQ(headless_configure(options), 1);
+    ASSERT_EQ(screen_open(), 1);
+    palette_set_one(5, {63, 0, 0});
+    rectfill(screen_bitmap(), 0, 0, 9, 9, 5);
+    screen_present();
+    rectfill(screen_bitmap(), 0, 0, 9, 9, 6);  // drawn, not yet shown
+    headless_finish();
+    std::vector<unsigned char> first = read_binary_file(path);
+    ASSERT_GT(first.size(), 1078u);
+    size_t top_left = first.size() - SCREEN_WIDTH * SCREEN_HEIGHT + (SCREEN_HEIGHT - 1) * SCREEN_WIDTH;
+    EXPECT_EQ(first[top_left], 5);
+    EXPECT_EQ(first[54 + 5 * 4 + 2], 255) << "red of entry 5, expanded";
+
+    ASSERT_EQ(headless_configure(options), 1);
+    ASSERT_EQ(screen_open(), 1);
+    rectfill(screen_bitmap(), 0, 0, 9, 9, 6);
+    platform_rest(10);
+    headless_finish();
+    EXPECT_EQ(read_binary_file(path)[top_left], 6);
+    screen_close();
+}
+
+}  // namespace

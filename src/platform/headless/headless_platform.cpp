@@ -90,7 +90,7 @@ int headless_configure(const HeadlessOptions& options) {
     run = HeadlessRun();
     run.options = options;
     run.events = std::move(events);
-    input_release_all();
+    input_reset();
     headless_screen_reset();
     return 1;
 }
@@ -137,6 +137,7 @@ bool platform_quit_requested() {
 void platform_pump_events() { fire_due_events(); }
 
 void platform_rest(int milliseconds) {
+    headless_screen_refresh();
     long long frames = static_cast<long long>(milliseconds) * 60 / 1000;
     headless_advance_frames(frames < 1 ? 1 : static_cast<uint64_t>(frames));
 }

@@ -13,6 +13,8 @@ void headless_count_emulated_frame();
 
 // The screen as last presented: forgotten by reset, saved as BMP at the end of a run.
 void headless_screen_reset();
+// Keeps what is on the screen as presented when the screen is open; the program waits.
+void headless_screen_refresh();
 void headless_screen_save_last(const std::string& path);
 
 // The optional WAV file of every sound frame. "" opens none. Returns 0 after printing why it failed.

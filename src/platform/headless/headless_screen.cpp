@@ -7,6 +7,8 @@
 
 namespace {
 
+bool screen_is_open = false;
+
 struct PresentedPicture {
     bool present = false;
     Bitmap picture;
@@ -19,15 +21,21 @@ PresentedPicture last_presented;
 
 int screen_open() {
     bitmap_clear(screen_bitmap(), 0);
+    screen_is_open = true;
     return 1;
 }
 
-void screen_close() {}
+void screen_close() { screen_is_open = false; }
 
 void screen_present() {
     last_presented.picture = *screen_bitmap();
     std::memcpy(last_presented.palette, current_palette(), sizeof last_presented.palette);
     last_presented.present = true;
+}
+
+// A waiting program shows what it drew, as a window would: dialogs are in the screenshot.
+void headless_screen_refresh() {
+    if (screen_is_open) screen_present();
 }
 
 void headless_screen_reset() { last_presented = PresentedPicture(); }

@@ -1,0 +1,101 @@
+// The screen on SDL: a resizable window showing the 256 x 240 picture at the largest whole multiple that
+// fits, with square pixels, through a streaming texture filled via the palette.
+#include <cstdio>
+
+#include "platform/host_common.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace {
+
+constexpr int DEFAULT_SCALE = 3;
+// While the program waits, the screen is shown again at most this often.
+constexpr Uint64 REFRESH_INTERVAL_MILLISECONDS = 16;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Uint64 last_present_ticks = 0;
+};
+
+Window shown;
+
+bool fail(const char* what) {
+    std::fprintf(stderr, "SDL: %s: %s\n", what, SDL_GetError());
+    screen_close();
+    return false;
+}
+
+bool create_window() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
+    shown.window = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    SCREEN_WIDTH * DEFAULT_SCALE, SCREEN_HEIGHT * DEFAULT_SCALE,
+                                    SDL_WINDOW_RESIZABLE);
+    if (shown.window == nullptr) return fail("window");
+    // No vsync: the sound stream paces the program, and a second clock would fight it.
+    shown.renderer = SDL_CreateRenderer(shown.window, -1, SDL_RENDERER_ACCELERATED);
+    if (shown.renderer == nullptr) shown.renderer = SDL_CreateRenderer(shown.window, -1, SDL_RENDERER_SOFTWARE);
+    if (shown.renderer == nullptr) return fail("renderer");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_RenderSetLogicalSize(shown.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_RenderSetIntegerScale(shown.renderer, SDL_TRUE);
+    shown.texture = SDL_CreateTexture(shown.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (shown.texture == nullptr) return fail("texture");
+    // The program draws its own pointer.
+    SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+void fill_texture() {
+    Uint32 colours[256];
+    const PaletteColour* palette = current_palette();
+    for (int index = 0; index < 256; ++index)
+        colours[index] = 0xFF000000u | static_cast<Uint32>(expand_component(palette[index].red)) << 16 |
+                         static_cast<Uint32>(expand_component(palette[index].green)) << 8 |
+                         expand_component(palette[index].blue);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(shown.texture, nullptr, &pixels, &pitch) != 0) return;
+    const Bitmap* screen = screen_bitmap();
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        const uint8_t* source = screen->row(y);
+        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colours[source[x]];
+    }
+    SDL_UnlockTexture(shown.texture);
+}
+
+}  // namespace
+
+SDL_Renderer* sdl_renderer() { return shown.renderer; }
+
+int screen_open() {
+    if (shown.window == nullptr && !create_window()) return 0;
+    bitmap_clear(screen_bitmap(), 0);
+    screen_present();
+    return 1;
+}
+
+void screen_close() {
+    if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
+    if (shown.renderer != nullptr) SDL_DestroyRenderer(shown.renderer);
+    if (shown.window != nullptr) SDL_DestroyWindow(shown.window);
+    shown = Window();
+}
+
+void screen_present() {
+    if (shown.texture == nullptr) return;
+    fill_texture();
+    SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(shown.renderer);
+    SDL_RenderCopy(shown.renderer, shown.texture, nullptr, nullptr);
+    SDL_RenderPresent(shown.renderer);
+    shown.last_present_ticks = SDL_GetTicks64();
+    platform_pump_events();
+}
+
+void sdl_refresh_screen() {
+    if (shown.texture != nullptr && SDL_GetTicks64() - shown.last_present_ticks >= REFRESH_INTERVAL_MILLISECONDS)
+        screen_present();
+}
