@@ -29,6 +29,9 @@ extern std::string save_dir;  // battery and state files live here: the start di
 int cart_load(const std::string& path);
 void cart_unload();
 int ines_read(const std::string& path);
+// Reads the image at `path` through and tells whether it could be loaded: 1 for a whole iNES image of
+// a supported mapper; otherwise 0, with a short message for the user in `reason`. Changes nothing.
+int cart_check(const std::string& path, std::string& reason);
 
 // The battery file of the loaded image: save_dir / base name with the extension "sav".
 std::string battery_file_name();

@@ -24,7 +24,7 @@ bool ines_has_magic(const uint8_t* bytes, size_t count) {
     return count >= sizeof magic && std::memcmp(bytes, magic, sizeof magic) == 0;
 }
 
-static CartridgeInfo parse_header(const uint8_t* header) {
+CartridgeInfo ines_parse_header(const uint8_t* header) {
     CartridgeInfo info{};
     std::copy(header, header + INES_HEADER_SIZE, info.header);
     info.prg_banks = header[4];
@@ -40,6 +40,11 @@ static CartridgeInfo parse_header(const uint8_t* header) {
     info.four_screen = (header[6] & FLAG_FOUR_SCREEN) ? 1 : 0;
     if (info.four_screen) info.mirroring = 4;
     return info;
+}
+
+size_t ines_payload_size(const CartridgeInfo& info) {
+    return (info.trainer ? TRAINER_SIZE : 0) + static_cast<size_t>(info.prg_banks) * PRG_UNIT +
+           static_cast<size_t>(info.chr_banks) * CHR_UNIT;
 }
 
 static long bytes_after(std::FILE* file, long position) {
@@ -75,7 +80,7 @@ static int read_image(std::FILE* file, const std::string& path) {
         print_message("rom image is truncated", "Error");
         return 0;
     }
-    CartridgeInfo info = parse_header(header);
+    CartridgeInfo info = ines_parse_header(header);
     // Every board maps at least one program bank at $8000.
     if (info.prg_banks == 0) {
         print_message("rom image has no program rom", "Error");
