@@ -1,0 +1,101 @@
+// The picture on the screen: the frame buffer's palette indices are copied into frame_bitmap, shown
+// through host_palette, whose entries 0-63 follow the NES palette memory at $3F00.
+#include <cstring>
+
+#include "machine/machine.h"
+#include "machine/renderer.h"
+#include "machine/video.h"
+#include "menu/menu.h"
+
+Bitmap* frame_bitmap = nullptr;
+Palette host_palette;
+
+static std::string video_cfg_path;
+
+static constexpr int NES_ENTRIES = 64;
+static constexpr int WHITE_ENTRY = 255;
+static constexpr PaletteColour WHITE = {63, 63, 63};
+
+int video_open(const std::string& cfg_path) {
+    video_cfg_path = cfg_path;
+    config_select_file(cfg_path);
+    // Without a 256 x 240 screen nothing can be shown: start-up stops here.
+    if (!screen_open()) {
+        return 0;
+    }
+    frame_bitmap = bitmap_create(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (frame_bitmap == nullptr) {
+        screen_close();
+        return 0;
+    }
+    bitmap_clear(screen_bitmap(), 0);
+    bitmap_clear(frame_bitmap, 0);
+    for (PaletteColour& entry : host_palette) entry = {0, 0, 0};
+    host_palette[WHITE_ENTRY] = WHITE;
+    return 1;
+}
+
+void video_close() {
+    config_select_file(video_cfg_path);
+    bitmap_destroy(frame_bitmap);
+    frame_bitmap = nullptr;
+    screen_close();
+    video_cfg_path.clear();
+}
+
+void palette_set_entry(int index, int red, int green, int blue) {
+    if (index < 0 || index >= NES_ENTRIES) {
+        return;
+    }
+    host_palette[index] = {static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                           static_cast<uint8_t>(blue)};
+}
+
+int palette_apply() {
+    palette_set_all(host_palette);
+    return 1;
+}
+
+// Entries 32-63 come from $3F20-$3F3F, which no $2007 write reaches: they normally show colour $00.
+void palette_upload() {
+    for (int index = 0; index < NES_ENTRIES; index++) {
+        const PaletteColour& colour = nes_palette[PpuSpace[0x3F00 + index] & 0x3F];
+        palette_set_entry(index, colour.red, colour.green, colour.blue);
+    }
+    palette_apply();
+}
+
+static void show_frame_bitmap() {
+    blit(frame_bitmap, screen_bitmap(), 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    screen_present();
+}
+
+void frame_present() {
+    if (frame_bitmap == nullptr || frame_buffer == nullptr) {
+        return;
+    }
+    for (int line = 0; line < SCREEN_HEIGHT; line++) {
+        std::memcpy(frame_bitmap->row(line), frame_buffer->pixels + line * SCREEN_WIDTH, SCREEN_WIDTH);
+    }
+    if (menu_visible) {
+        overlay_present();
+    } else {
+        show_frame_bitmap();
+    }
+}
+
+// An arrow pointing up and left; the host's own pointer is never shown over the picture.
+static void draw_pointer(Bitmap* bitmap, int x, int y) {
+    static constexpr int offsets[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}, {1, 1}, {2, 2}, {3, 3}};
+    for (const auto& offset : offsets) putpixel(bitmap, x + offset[0], y + offset[1], POINTER_COLOUR);
+}
+
+void overlay_present() {
+    // A command chosen here runs while frame_bitmap still holds the clean frame, so a screenshot taken
+    // from the menu shows neither the menu nor the pointer.
+    menu_update();
+    menu_draw(frame_bitmap);
+    MouseState mouse = mouse_poll();
+    draw_pointer(frame_bitmap, mouse.x, mouse.y);
+    show_frame_bitmap();
+}

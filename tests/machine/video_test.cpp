@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "headless_script.h"
+#include "machine/machine.h"
+#include "machine/renderer.h"
+#include "machine/video.h"
+#include "menu/menu.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+// Reads back an 8-bit BMP: its palette (0-255 components) and its pixels, top row first.
+struct BmpImage {
+    int width = 0, height = 0, bits = 0;
+    std::vector<PaletteColour> palette;
+    std::vector<uint8_t> pixels;
+};
+
+uint32_t little_endian(const std::vector<unsigned char>& bytes, size_t offset, int width) {
+    uint32_t value = 0;
+    for (int index = width - 1; index >= 0; index--) value = value << 8 | bytes[offset + index];
+    return value;
+}
+
+BmpImage read_bmp(const std::string& path) {
+    std::vector<unsigned char> bytes = read_binary_file(path);
+    BmpImage image;
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return image;
+    uint32_t data_offset = little_endian(bytes, 10, 4);
+    uint32_t header_size = little_endian(bytes, 14, 4);
+    image.width = static_cast<int>(little_endian(bytes, 18, 4));
+    image.height = static_cast<int>(little_endian(bytes, 22, 4));
+    image.bits = static_cast<int>(little_endian(bytes, 28, 2));
+    if (image.bits != 8 || bytes.size() < data_offset + size_t(image.width) * image.height) return image;
+    for (int entry = 0; entry < 256; entry++) {
+        size_t at = 14 + header_size + 4 * entry;  // blue, green, red, reserved
+        image.palette.push_back({bytes[at + 2], bytes[at + 1], bytes[at]});
+    }
+    int stride = (image.width + 3) & ~3;
+    for (int row = 0; row < image.height; row++) {
+        size_t at = data_offset + size_t(image.height - 1 - row) * stride;
+        image.pixels.insert(image.pixels.end(), bytes.begin() + at, bytes.begin() + at + image.width);
+    }
+    return image;
+}
+
+}  // namespace
+
+class VideoTest : public ::testing::Test {
+protected:
+    std::string directory = make_temporary_directory("video");
+    std::vector<uint8_t> cpu = std::vector<uint8_t>(CPU_SPACE_SIZE);
+    std::vector<uint8_t> ppu = std::vector<uint8_t>(PPU_SPACE_SIZE);
+    std::vector<uint8_t> sprites = std::vector<uint8_t>(SPRITE_RAM_SIZE);
+
+    void SetUp() override {
+        ASSERT_EQ(headless_configure(HeadlessOptions{}), 1);
+        CpuSpace = cpu.data();
+        PpuSpace = ppu.data();
+        SpriteRam = sprites.data();
+        ASSERT_EQ(video_open(directory + "/cfg.ini"), 1);
+        ASSERT_EQ(frame_buffer_create(), 1);
+        menu_bar = MenuBar{};
+        menubar_add_menu("Help");
+        menu_visible = 0;
+    }
+    void TearDown() override {
+        frame_buffer_destroy();
+        video_close();
+        CpuSpace = PpuSpace = SpriteRam = nullptr;
+        menu_visible = 0;
+    }
+
+    void run_script(const std::string& text) { run_headless_script(directory, text); }
+    void fill_frame_buffer() {
+        for (int index = 0; index < FRAME_BUFFER_SIZE; index++) {
+            frame_buffer->pixels[index] = static_cast<uint8_t>(((index % 256) ^ (index / 256)) & 31);
+        }
+    }
+};
+
+TEST_F(VideoTest, OpensBlackWithWhiteInTheLastEntry) {
+    for (int entry = 0; entry < 255; entry++) {
+        const PaletteColour& colour = host_palette[entry];
+        ASSERT_EQ(colour.red + colour.green + colour.blue, 0) << "entry " << entry;
+    }
+    EXPECT_EQ(host_palette[255].red, 63);
+    EXPECT_EQ(host_palette[255].green, 63);
+    EXPECT_EQ(host_palette[255].blue, 63);
+    ASSERT_NE(frame_bitmap, nullptr);
+    EXPECT_EQ(frame_bitmap->width, 256);
+    EXPECT_EQ(frame_bitmap->height, 240);
+    for (uint8_t value : frame_bitmap->pixels) ASSERT_EQ(value, 0);
+}
+
+TEST_F(VideoTest, UploadFollowsThePaletteMemoryAndShowsIt) {
+    struct Case {
+        int entry;
+        uint8_t memory;  // the byte at $3F00 + entry
+        PaletteColour colour;
+    } cases[] = {
+        {5, 0x16, {54, 10, 0}},
+        {0, 0x0F, {0, 0, 0}},
+        {1, 0x0D, {0, 0, 0}},
+        {2, 0x1E, {0, 0, 0}},
+        {3, 0x2F, {0, 0, 0}},
+        {4, 0x3D, {0, 0, 0}},
+        {9, 0x30, {63, 63, 63}},
+        {10, 0x00, {29, 29, 29}},
+        {11, 0x41, {9, 6, 35}},
+        {12, 0xFF, {0, 0, 0}},
+        {13, 0x2C, {0, 58, 54}},
+        {31, 0x38, {63, 57, 40}},
+        // $3F20-$3F3F are out of reach of $2007 writes, but an upload still takes them.
+        {40, 0x21, {15, 47, 63}},
+    };
+    for (const Case& c : cases) ppu[0x3F00 + c.entry] = c.memory;
+    palette_upload();
+    fill_frame_buffer();
+    for (int entry = 0; entry < 64; entry++) frame_buffer->pixels[entry] = static_cast<uint8_t>(entry);
+    frame_present();
+    std::string shot = directory + "/screen.bmp";
+    ASSERT_EQ(bitmap_save_bmp(screen_bitmap(), host_palette, shot), 1);
+    BmpImage image = read_bmp(shot);
+    ASSERT_EQ(image.bits, 8);
+    for (const Case& c : cases) {
+        const PaletteColour& held = host_palette[c.entry];
+        EXPECT_EQ(held.red, c.colour.red) << "entry " << c.entry;
+        EXPECT_EQ(held.green, c.colour.green) << "entry " << c.entry;
+        EXPECT_EQ(held.blue, c.colour.blue) << "entry " << c.entry;
+        // The pixel of value `entry` is shown in that colour (the file holds 0-255 components).
+        const PaletteColour& shown = image.palette[image.pixels[c.entry]];
+        EXPECT_NEAR(shown.red, c.colour.red * 255 / 63, 4) << "entry " << c.entry;
+        EXPECT_NEAR(shown.blue, c.colour.blue * 255 / 63, 4) << "entry " << c.entry;
+    }
+}
+
+TEST_F(VideoTest, EntriesAbove63AreNotNesColours) {
+    palette_set_entry(64, 10, 20, 30);
+    palette_set_entry(255, 1, 2, 3);
+    palette_set_entry(-1, 1, 2, 3);
+    EXPECT_EQ(host_palette[64].red, 0);
+    EXPECT_EQ(host_palette[255].red, 63);
+    palette_set_entry(63, 10, 20, 30);
+    EXPECT_EQ(host_palette[63].green, 20);
+}
+
+TEST_F(VideoTest, APresentedFrameReachesTheScreenUnchanged) {
+    fill_frame_buffer();
+    frame_present();
+    const Bitmap* screen = screen_bitmap();
+    for (int index = 0; index < FRAME_BUFFER_SIZE; index++) {
+        ASSERT_EQ(frame_bitmap->pixels[index], frame_buffer->pixels[index]) << index;
+        ASSERT_EQ(screen->pixels[index], frame_buffer->pixels[index]) << index;
+    }
+}
+
+TEST_F(VideoTest, WithTheMenuVisibleTheBarAndPointerAreDrawnOverTheFrame) {
+    run_script("0 mouse 100 120\n");
+    bitmap_clear(screen_bitmap(), 0);
+    menu_visible = 1;
+    frame_present();
+    const int pointer[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}, {1, 1}, {2, 2}, {3, 3}};
+    int pointer_pixels = 0;
+    for (int y = 115; y < 130; y++) {
+        for (int x = 95; x < 110; x++) pointer_pixels += screen_bitmap()->row(y)[x] == POINTER_COLOUR;
+    }
+    EXPECT_EQ(pointer_pixels, 8);
+    for (const auto& offset : pointer) {
+        EXPECT_EQ(screen_bitmap()->row(120 + offset[1])[100 + offset[0]], POINTER_COLOUR);
+    }
+    EXPECT_EQ(screen_bitmap()->row(9)[0], 215);  // the bar's background, as far as the end of "Help"
+    EXPECT_EQ(screen_bitmap()->row(9)[26], 215);
+    EXPECT_EQ(screen_bitmap()->row(9)[27], 0);
+    EXPECT_EQ(frame_buffer->pixels[9 * 256], 0);  // the frame buffer itself is left alone
+}
+
+TEST_F(VideoTest, ThePointerIsClippedAtTheEdge) {
+    run_script("0 mouse 254 238\n");
+    menu_visible = 1;
+    frame_present();
+    for (int y = 238; y < 240; y++) {
+        for (int x = 254; x < 256; x++)
+            EXPECT_EQ(screen_bitmap()->row(y)[x], POINTER_COLOUR) << x << ", " << y;
+    }
+}
+
+TEST_F(VideoTest, AScreenshotFromTheMenuHoldsTheFrameWithoutMenuOrPointer) {
+    std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+    menu_bar = MenuBar{};
+    menubar_add_menu("File");
+    menu_add_item(&menu_bar.menus[0], "Screenshot", cmd_screenshot, 1);
+    // Onto the title, then down onto the entry with the left button held.
+    run_script("0 mouse 5 5\n1 mouse 10 14\n1 button left down\n");
+    fill_frame_buffer();
+    menu_visible = 1;
+    frame_present();
+    EXPECT_FALSE(std::filesystem::exists("nes.bmp"));
+    for (int frame = 1; frame <= 3; frame++) {
+        platform_rest(17);
+        frame_present();
+        // Written again on every drawn frame while the button stays down.
+        BmpImage image = read_bmp("nes.bmp");
+        ASSERT_EQ(image.bits, 8) << "frame " << frame;
+        ASSERT_EQ(image.width, 256);
+        ASSERT_EQ(image.height, 240);
+        EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), frame_buffer->pixels)) << frame;
+        std::filesystem::remove("nes.bmp");
+    }
+    EXPECT_EQ(frame_bitmap->row(9)[0], 215);  // the shown picture has the bar
+    EXPECT_EQ(frame_bitmap->row(14)[10], POINTER_COLOUR);
+    std::filesystem::current_path(previous);
+}
