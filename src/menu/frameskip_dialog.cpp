@@ -1,0 +1,22 @@
+#include <string>
+
+#include "menu/dialog.h"
+#include "menu/menu.h"
+#include "shell/config.h"
+
+// The value takes effect at once; cfg.ini receives it when the program ends.
+void cmd_frameskip() {
+    RedrawnDialog dialog;
+    DialogText text{245, "Frameskip", "Use arrows to change, enter", "", ""};
+    while (true) {
+        text.second_line = "to accept - " + std::to_string(frameskip);
+        dialog.show(text);
+        if (keypressed()) {
+            int code = readkey() >> 8;
+            if (code == KEY_UP) frameskip++;
+            if (code == KEY_DOWN && frameskip > 0) frameskip--;
+            if (code == KEY_ENTER) return;
+        }
+        if (!dialog_rest()) return;
+    }
+}

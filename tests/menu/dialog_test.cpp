@@ -1,0 +1,85 @@
+#include <sstream>
+
+#include "menu_fixture.h"
+#include "shell/config.h"
+
+class DialogTest : public MenuTest {
+protected:
+    static constexpr int BEFORE = 7;  // what the screen showed when the dialog opened
+
+    void SetUp() override {
+        MenuTest::SetUp();
+        bitmap_clear(screen_bitmap(), BEFORE);
+    }
+    const Bitmap* screen() { return screen_bitmap(); }
+    // The frame's strip and body reach x2 and no further.
+    void expect_frame(int right) {
+        EXPECT_EQ(screen()->row(64)[29], 216);
+        EXPECT_EQ(screen()->row(73)[right], 216);
+        EXPECT_EQ(screen()->row(74)[29], 215);
+        EXPECT_EQ(screen()->row(105)[right], 215);
+        EXPECT_EQ(screen()->row(64)[right + 1], BEFORE);
+        EXPECT_EQ(screen()->row(106)[29], BEFORE);
+        EXPECT_EQ(screen()->row(63)[29], BEFORE);
+        EXPECT_EQ(screen()->row(64)[28], BEFORE);
+    }
+};
+
+TEST_F(DialogTest, FrameskipFollowsTheArrowsAndNeverGoesBelowZero) {
+    struct Case {
+        int start;
+        std::string keys;  // one key a press, each held for a frame
+        int result;
+    } cases[] = {
+        {0, "Down Up Up Up Down", 2},
+        {0, "Down Down", 0},
+        {1000, "Up", 1001},  // no ceiling
+        {3, "Space A", 3},   // other keys are read and ignored
+    };
+    for (const Case& c : cases) {
+        std::string script;
+        std::istringstream keys(c.keys);
+        int frame = 1;
+        for (std::string key; keys >> key; frame += 2) {
+            script += std::to_string(frame) + " press " + key + "\n" + std::to_string(frame + 1) +
+                      " release " + key + "\n";
+        }
+        script += std::to_string(frame + 2) + " press Enter\n";
+        run_script(script);
+        frameskip = c.start;
+        cmd_frameskip();
+        EXPECT_EQ(frameskip, c.result) << c.keys;
+        EXPECT_GE(headless_time_frames(), uint64_t(frame + 2)) << "left before Enter";
+        // The last pass showed the live value.
+        EXPECT_TRUE(shows_text(screen(), "to accept - " + std::to_string(c.result), 30, 85, 201)) << c.keys;
+    }
+    EXPECT_TRUE(shows_text(screen(), "Frameskip", 30, 65, 201));
+    EXPECT_TRUE(shows_text(screen(), "Use arrows to change, enter", 30, 75, 201));
+    expect_frame(245);
+    frameskip = 0;
+}
+
+TEST_F(DialogTest, AboutWaitsForTheClickToEndAndLeavesTheClosingKeyForTheHotKeys) {
+    run_script("0 button left down\n5 button left up\n10 press F5\n");
+    cmd_about();
+    EXPECT_GE(headless_time_frames(), 10u);
+    EXPECT_TRUE(shows_text(screen(), "About Tarnwick", 30, 65, 201));
+    EXPECT_TRUE(shows_text(screen(), "Tarnwick v1.00", 30, 75, 201));
+    expect_frame(230);
+    ASSERT_TRUE(keypressed());
+    EXPECT_EQ(readkey() >> 8, KEY_F5);
+}
+
+TEST_F(DialogTest, AboutClosesOnANewClick) {
+    run_script("0 button left down\n3 button left up\n8 button left down\n");
+    cmd_about();
+    EXPECT_GE(headless_time_frames(), 8u);
+    EXPECT_FALSE(keypressed());
+}
+
+TEST_F(DialogTest, DialogsGiveWayWhenTheProgramIsAskedToEnd) {
+    run_script("4 quit\n");
+    cmd_frameskip();
+    cmd_about();
+    EXPECT_TRUE(platform_quit_requested());
+}
