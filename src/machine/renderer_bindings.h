@@ -7,8 +7,8 @@
 
 struct RendererBindings {
     FrameBuffer* frame = nullptr;
-    uint8_t* cpu_space = nullptr;   // for the $2000 control and $2001 mask shadows
-    uint8_t* ppu_space = nullptr;   // pattern tables at $0000 and $1000
+    uint8_t* cpu_space = nullptr;  // for the $2000 control and $2001 mask shadows
+    uint8_t* ppu_space = nullptr;  // pattern tables at $0000 and $1000
     uint8_t* sprite_ram = nullptr;
 };
 

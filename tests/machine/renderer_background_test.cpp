@@ -67,14 +67,25 @@ TEST_F(BackgroundTest, VerticalScrollWrapsIntoTheAdjacentNametable) {
         int selected, scroll_y, first, line;
         int nametable, tile_row, pattern_row;
     } cases[] = {
-        {0, 0, 0, 0, 0, 0, 0},      {0, 0, 0, 239, 0, 29, 7},
-        {0, 5, 0, 0, 0, 0, 5},      {0, 5, 0, 2, 0, 0, 7},     {0, 5, 0, 3, 0, 1, 0},
-        {0, 0, 100, 100, 0, 12, 4}, {0, 0, 100, 104, 0, 13, 0},
-        {0, 16, 0, 223, 0, 29, 7},  {0, 16, 0, 224, 2, 0, 0},  {1, 16, 0, 224, 3, 0, 0},
-        {2, 16, 0, 224, 0, 0, 0},   {3, 16, 0, 239, 1, 1, 7},
+        {0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 239, 0, 29, 7},
+        {0, 5, 0, 0, 0, 0, 5},
+        {0, 5, 0, 2, 0, 0, 7},
+        {0, 5, 0, 3, 0, 1, 0},
+        {0, 0, 100, 100, 0, 12, 4},
+        {0, 0, 100, 104, 0, 13, 0},
+        {0, 16, 0, 223, 0, 29, 7},
+        {0, 16, 0, 224, 2, 0, 0},
+        {1, 16, 0, 224, 3, 0, 0},
+        {2, 16, 0, 224, 0, 0, 0},
+        {3, 16, 0, 239, 1, 1, 7},
         // A stored scroll Y of 248 (a write of $F8) starts at row 31 less 30 of the table below.
-        {0, 248, 0, 0, 2, 1, 0},    {0, 248, 0, 7, 2, 1, 7},   {0, 248, 0, 8, 2, 2, 0},
-        {0, 248, 0, 231, 2, 29, 7}, {0, 248, 0, 232, 0, 0, 0}, {2, 248, 0, 0, 0, 1, 0},
+        {0, 248, 0, 0, 2, 1, 0},
+        {0, 248, 0, 7, 2, 1, 7},
+        {0, 248, 0, 8, 2, 2, 0},
+        {0, 248, 0, 231, 2, 29, 7},
+        {0, 248, 0, 232, 0, 0, 0},
+        {2, 248, 0, 0, 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "nametable " << c.selected << ", scroll Y " << c.scroll_y
@@ -160,8 +171,8 @@ TEST_F(BackgroundTest, AttributeQuartersChooseThePalette) {
     render_background(0, 240, 0, 0);
     struct Case {
         int tile_column, tile_row, palette;
-    } cases[] = {{4, 4, 0}, {5, 5, 0}, {6, 4, 1}, {7, 5, 1}, {4, 6, 2}, {5, 7, 2}, {6, 6, 3}, {7, 7, 3},
-                 {3, 4, 0}, {8, 7, 0}, {6, 3, 0}, {6, 8, 0}};
+    } cases[] = {{4, 4, 0}, {5, 5, 0}, {6, 4, 1}, {7, 5, 1}, {4, 6, 2}, {5, 7, 2},
+                 {6, 6, 3}, {7, 7, 3}, {3, 4, 0}, {8, 7, 0}, {6, 3, 0}, {6, 8, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(decode(c.tile_column * 8, c.tile_row * 8).nametable, c.palette)
             << "tile column " << c.tile_column << ", row " << c.tile_row;

@@ -84,8 +84,8 @@ TEST_F(SpriteTest, FlipsMoveTheCornerPixel) {
         for (int y = 0; y < 8; y++) {
             for (int x = 0; x < 8; x++) {
                 int expected = (x == c.x && y == c.y) ? 16 + 2 * 4 + 3 : UNTOUCHED;
-                EXPECT_EQ(pixel(60 + x, 50 + y), expected) << "attributes " << c.attributes << " at " << x
-                                                           << ", " << y;
+                EXPECT_EQ(pixel(60 + x, 50 + y), expected)
+                    << "attributes " << c.attributes << " at " << x << ", " << y;
             }
         }
     }
@@ -100,7 +100,10 @@ TEST_F(SpriteTest, TallSpritesTakeTheirHalvesFromTheTablePickedByTileBit0) {
     struct Case {
         int tile, attributes, top, bottom;
     } cases[] = {
-        {0x03, 0, 1, 2}, {0x03, FLIP_V, 2, 1}, {0x02, 0, 3, 2}, {0x03, 1, 4 + 1, 4 + 2},
+        {0x03, 0, 1, 2},
+        {0x03, FLIP_V, 2, 1},
+        {0x02, 0, 3, 2},
+        {0x03, 1, 4 + 1, 4 + 2},
     };
     for (const Case& c : cases) {
         fill_frame(UNTOUCHED);
