@@ -1,0 +1,106 @@
+#include <filesystem>
+
+#include "cart/cart.h"
+#include "machine/machine.h"
+#include "menu_fixture.h"
+#include "shell/shell.h"
+
+// The machine runs old.nes, a copy of a test cartridge with battery RAM, in the test's directory.
+class LoadRomTest : public MenuTest {
+protected:
+    std::vector<unsigned char> cartridge;
+
+    void SetUp() override {
+        MenuTest::SetUp();
+        cartridge = read_binary_file(std::string(TARNWICK_BUILD_DIR) + "/cartridges/picture.nes");
+        ASSERT_GT(cartridge.size(), 16u);
+        std::vector<unsigned char> with_battery = cartridge;
+        with_battery[6] |= 0x02;
+        write_binary_file("old.nes", with_battery);
+        write_binary_file("new.nes", cartridge);
+        save_dir = directory;
+        ASSERT_EQ(machine_alloc(), 1);
+        ASSERT_EQ(machine_load("old.nes"), 1);
+        rom_path = "old.nes";
+        CpuSpace[0x6000] = 0x5A;  // the game's battery-backed save
+    }
+    void TearDown() override {
+        machine_unload();
+        machine_shutdown();
+        MenuTest::TearDown();
+    }
+
+    // The dialog's typed name is its third line; the first line is the prompt or a refusal.
+    bool shows(const std::string& first_line, const std::string& name) {
+        return shows_text(screen_bitmap(), first_line, 30, 75, 201) &&
+               shows_text(screen_bitmap(), name, 30, 95, 212);
+    }
+    void expect_old_game_runs() {
+        EXPECT_EQ(cartridge_info.image_path, "old.nes");
+        EXPECT_EQ(rom_path, "old.nes");
+        EXPECT_EQ(cartridge_loaded, 1);
+        EXPECT_EQ(CpuSpace[0x6000], 0x5A);
+        EXPECT_FALSE(std::filesystem::exists("old.sav")) << "the old cartridge was unloaded";
+    }
+};
+
+TEST_F(LoadRomTest, TypingBackspaceAndEscChangeNothing) {
+    run_script(
+        "1 press Backspace\n2 release Backspace\n"  // on an empty name: nothing
+        "3 type gamez\n"
+        "5 press Backspace\n6 release Backspace\n"
+        "7 press Right\n8 release Right\n"  // no character: not part of the name
+        "9 type .nes\n"
+        "11 press Esc\n");
+    cmd_load_rom();
+    EXPECT_GE(headless_time_frames(), 11u);
+    EXPECT_TRUE(shows("Enter Rom Filename:", "game.nes"));
+    EXPECT_TRUE(shows_text(screen_bitmap(), "Load Rom", 30, 65, 201));
+    EXPECT_EQ(screen_bitmap()->row(73)[230], 216);
+    EXPECT_EQ(screen_bitmap()->row(73)[231], 0);
+    expect_old_game_runs();
+}
+
+TEST_F(LoadRomTest, ARefusedNameIsExplainedForOneSecondAndKeptForEditing) {
+    write_binary_file("broken.nes", {'N', 'O', 'P', 'E', 1, 1, 0, 0});
+    std::vector<unsigned char> unsupported = cartridge;
+    unsupported[6] = 0x50;  // mapper 5
+    write_binary_file("mapper5.nes", unsupported);
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"missing.nes", "FILE DONT EXIST!"},
+        {"broken.nes", "NOT AN INES IMAGE"},
+        {"mapper5.nes", "MAPPER NOT SUPPORTED"},
+    };
+    for (const Case& c : cases) {
+        // Half a second into the message the program is asked to end: the screen still shows it.
+        run_script(std::string("1 type ") + c.name + "\n3 press Enter\n33 quit\n");
+        cmd_load_rom();
+        EXPECT_TRUE(shows(c.message, c.name)) << c.name;
+        expect_old_game_runs();
+    }
+    // After the second the prompt is back with the name as typed, and editing goes on.
+    run_script("1 type missing\n3 press Enter\n4 release Enter\n10 type .nes\n80 press Esc\n");
+    cmd_load_rom();
+    EXPECT_TRUE(shows("Enter Rom Filename:", "missing.nes"));
+    EXPECT_GE(headless_time_frames(), 63u);
+    expect_old_game_runs();
+}
+
+TEST_F(LoadRomTest, AGoodImageReplacesTheGameAfterTheOldBatteryIsWritten) {
+    run_script("1 type new.nes\n3 press Enter\n");
+    cmd_load_rom();
+    EXPECT_EQ(cartridge_info.image_path, "new.nes");
+    EXPECT_EQ(rom_path, "new.nes");
+    EXPECT_EQ(cartridge_loaded, 1);
+    std::vector<unsigned char> battery = read_binary_file("old.sav");
+    ASSERT_EQ(battery.size(), 8192u);
+    EXPECT_EQ(battery[0], 0x5A);
+    // Powered on: the CPU starts at the new image's reset vector.
+    CpuContext context;
+    cpu_get_context(&context);
+    size_t vector = 16 + 0x7FFC;
+    EXPECT_EQ(context.pc, cartridge[vector] | cartridge[vector + 1] << 8);
+}

@@ -1,0 +1,90 @@
+#include <cstring>
+
+#include "input/joypad.h"
+#include "machine/machine.h"
+#include "menu_fixture.h"
+
+class ProgramMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        menu_build();
+    }
+};
+
+TEST_F(ProgramMenuTest, TheProgramsMenusAndEntriesInOrder) {
+    struct Case {
+        const char* title;
+        int x;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"File", 1, {"Load Rom", "Screenshot", "Load state", "Save state", "----------", "Exit"}},
+        {"Settings", 39, {"Frameskip"}},
+        {"Keys", 109, {"A button", "B button", "Start", "Select", "Left", "Down", "Up", "Right"}},
+        {"Help", 147, {"About"}},
+    };
+    ASSERT_EQ(menu_bar.menu_count, 4);
+    EXPECT_EQ(menu_bar.x, 0);
+    EXPECT_EQ(menu_bar.y, 0);
+    for (int index = 0; index < 4; index++) {
+        const Case& c = cases[index];
+        EXPECT_STREQ(menu(index).title, c.title);
+        EXPECT_EQ(menu(index).x, c.x);
+        EXPECT_EQ(menu(index).y, 1);
+        ASSERT_EQ(menu(index).item_count, int(c.items.size())) << c.title;
+        for (size_t number = 0; number < c.items.size(); number++) {
+            const MenuItem& item = menu(index).items[number];
+            bool separator = c.items[number] == "----------";
+            EXPECT_EQ(item.text, c.items[number]);
+            EXPECT_EQ(item.enabled, separator ? 0 : 1) << item.text;
+            EXPECT_EQ(item.handler == nullptr, separator) << item.text;
+        }
+    }
+}
+
+TEST_F(ProgramMenuTest, EachKeysEntryBindsTheNextKeyOtherThanEsc) {
+    struct Case {
+        int KeyBindings::*binding;
+        const char* key;
+        int code;
+        const char* title;
+        const char* prompt;
+    } cases[] = {
+        {&KeyBindings::a_button, "X", KEY_X, "Set A button", "Press key for A button"},
+        {&KeyBindings::b_button, "Z", KEY_Z, "Set B button", "Press key for B button"},
+        {&KeyBindings::start, "Enter", KEY_ENTER, "Set Start button", "Press key for Start button"},
+        {&KeyBindings::select, "Tab", KEY_TAB, "Set Select button", "Press key for Select button"},
+        {&KeyBindings::left, "J", KEY_J, "Set Left", "Press key for Left"},
+        {&KeyBindings::down, "K", KEY_K, "Set Down", "Press key for Down"},
+        {&KeyBindings::up, "I", KEY_I, "Set Up", "Press key for Up"},
+        {&KeyBindings::right, "L", KEY_L, "Set Right", "Press key for Right"},
+    };
+    for (int item = 0; item < 8; item++) {
+        const Case& c = cases[item];
+        KeyBindings before{1, 2, 3, 4, 5, 6, 7, 8};
+        key_bindings = before;
+        bitmap_clear(screen_bitmap(), 0);
+        // Esc first: read and ignored, so it neither cancels nor is bound.
+        run_script(std::string("1 press Esc\n2 release Esc\n4 press ") + c.key + "\n");
+        menu(2).items[item].handler();
+        EXPECT_GE(headless_time_frames(), 4u) << c.title;
+        EXPECT_EQ(key_bindings.*c.binding, c.code) << c.title;
+        key_bindings.*c.binding = before.*c.binding;
+        EXPECT_EQ(std::memcmp(&key_bindings, &before, sizeof before), 0)
+            << c.title << ": another binding changed";
+        EXPECT_TRUE(shows_text(screen_bitmap(), c.title, 30, 65, 201)) << c.title;
+        EXPECT_TRUE(shows_text(screen_bitmap(), c.prompt, 30, 75, 201)) << c.title;
+        EXPECT_EQ(screen_bitmap()->row(105)[245], 215);
+        EXPECT_EQ(screen_bitmap()->row(105)[246], 0);
+    }
+}
+
+TEST_F(ProgramMenuTest, ExitAsksTheMainLoopToEnd) {
+    quit_requested = 0;
+    run_script("0 mouse 5 5\n1 mouse 10 58\n1 button left down\n");
+    overlay_pass();
+    next_frame();
+    overlay_pass();
+    EXPECT_EQ(quit_requested, 1);
+    quit_requested = 0;
+}
