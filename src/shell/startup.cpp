@@ -18,6 +18,13 @@ static const char* const VERSION = "1.00";
 // The image as named on the command line; later arguments are ignored.
 static std::string image_argument;
 
+// Its result is not consulted: a host without some device still runs what it can, and the steps that
+// need a device say so themselves.
+static int start_platform() {
+    platform_start();
+    return 1;
+}
+
 static int take_start_directory() {
     std::error_code error;
     std::filesystem::path current = std::filesystem::current_path(error);
@@ -54,6 +61,7 @@ static void save_settings() {
 // Start-up in order. The first step that fails ends the program: nothing later runs and nothing is
 // written back, so a refused image never costs the battery file or the key bindings.
 static int (*const START_UP[])() = {
+    start_platform,
     [] { state_slot = 0; return 1; },
     take_start_directory,
     find_rom_image,
