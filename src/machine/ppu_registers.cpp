@@ -7,9 +7,6 @@
 #include "machine/ppu.h"
 #include "machine/ppu_registers.h"
 
-constexpr uint8_t STATUS_VERTICAL_BLANK = 0x80;
-constexpr uint8_t STATUS_SPRITE0_HIT = 0x40;
-constexpr uint8_t CONTROL_ADDRESS_STEP_32 = 0x04;
 constexpr uint16_t PALETTE_START = 0x3F00;
 
 static uint8_t& nametable_byte(uint16_t address) {
@@ -144,9 +141,7 @@ void ppu_register_write(uint32_t address, uint8_t value) {
     }
 }
 
-void sprite_dma(uint8_t page) {
-    std::memcpy(SpriteRam, CpuSpace + page * 256, SPRITE_RAM_SIZE);
-}
+void sprite_dma(uint8_t page) { std::memcpy(SpriteRam, CpuSpace + page * 256, SPRITE_RAM_SIZE); }
 
 void ppu_registers_power_on() {
     ppu_registers.vram_address = 0;

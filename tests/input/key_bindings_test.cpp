@@ -28,10 +28,11 @@ TEST_F(KeyBindingsFile, MissingSectionGivesTheDefaultsAndIsWrittenBack) {
     config_select_file(path);
     EXPECT_EQ(keys_load_bindings(path), 1);
     EXPECT_EQ(bindings_loaded, 1);
-    const int expected[8] = {KEY_ALT, KEY_LCONTROL, KEY_TAB, KEY_ENTER, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
+    const int expected[8] = {KEY_ALT, KEY_LCONTROL, KEY_TAB,  KEY_ENTER,
+                             KEY_UP,  KEY_DOWN,     KEY_LEFT, KEY_RIGHT};
     const int actual[8] = {key_bindings.a_button, key_bindings.b_button, key_bindings.select,
-                           key_bindings.start, key_bindings.up, key_bindings.down,
-                           key_bindings.left, key_bindings.right};
+                           key_bindings.start,    key_bindings.up,       key_bindings.down,
+                           key_bindings.left,     key_bindings.right};
     for (int i = 0; i < 8; i++) EXPECT_EQ(actual[i], expected[i]) << i;
 
     keys_save_bindings();

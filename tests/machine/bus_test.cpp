@@ -21,8 +21,8 @@ TEST_F(Bus, PlainMemoryRegions) {
     struct Case {
         uint32_t address;
         bool stores;
-    } cases[] = {{0x0000, true},  {0x07FF, true},  {0x0800, true},  {0x1FFF, true},
-                 {0x6000, true},  {0x7FFF, true},  {0x8000, false}, {0xFFFF, false}};
+    } cases[] = {{0x0000, true}, {0x07FF, true}, {0x0800, true},  {0x1FFF, true},
+                 {0x6000, true}, {0x7FFF, true}, {0x8000, false}, {0xFFFF, false}};
     for (const Case& c : cases) CpuSpace[c.address] = 0x4C;
     for (const Case& c : cases) write(c.address, 0x5A ^ (c.address & 0xFF));
     for (const Case& c : cases) {

@@ -22,12 +22,10 @@ TEST_F(PpuRegisters, DataReadsByRegion) {
         uint8_t expected;
         uint16_t stored_after;  // reduced to 14 bits, then stepped
     } cases[] = {
-        {0x0123, 0x11, 0x0124},
-        {0x2410, 0x22, 0x2411},
-        {0x3410, 0x22, 0x3411},  // $3000-$3EFF repeat the nametables
-        {0x3F05, 0x33, 0x3F06},
-        {0x3FE5, 0x33, 0x3FE6},  // palette repeats every 32 bytes
-        {0x4123, 0x11, 0x0124},  // 14-bit reduction
+        {0x0123, 0x11, 0x0124}, {0x2410, 0x22, 0x2411},
+        {0x3410, 0x22, 0x3411},                          // $3000-$3EFF repeat the nametables
+        {0x3F05, 0x33, 0x3F06}, {0x3FE5, 0x33, 0x3FE6},  // palette repeats every 32 bytes
+        {0x4123, 0x11, 0x0124},                          // 14-bit reduction
     };
     for (const Case& c : cases) {
         set_vram_address(c.address);
@@ -69,8 +67,8 @@ TEST_F(PpuRegisters, StatusReadClearsFlagsAndRestartsPairs) {
 
 TEST_F(PpuRegisters, RepeatsAndWriteOnlyRegistersReadFF) {
     CpuSpace[0x2000] = 0x80;
-    for (uint32_t address : {0x2000u, 0x2001u, 0x2003u, 0x2004u, 0x2005u, 0x2006u, 0x2008u, 0x200Au,
-                             0x200Fu, 0x3002u, 0x3FFFu}) {
+    for (uint32_t address : {0x2000u, 0x2001u, 0x2003u, 0x2004u, 0x2005u, 0x2006u, 0x2008u, 0x200Au, 0x200Fu,
+                             0x3002u, 0x3FFFu}) {
         EXPECT_EQ(read(address), 0xFF) << std::hex << address;
     }
     // Writes to the repeats are ignored: neither the shadow nor the scroll changes.
@@ -99,7 +97,7 @@ TEST_F(PpuRegisters, PaletteWritesAreMaskedAndMirrored) {
         uint8_t stored;
     } cases[] = {
         {0x3F01, 0xFF, 0x3F01, 0x3F},
-        {0x3F0C, 0x21, 0, 0},          // colour 0 of palettes 1-3 and the sprite palettes repeats the backdrop
+        {0x3F0C, 0x21, 0, 0},  // colour 0 of palettes 1-3 and the sprite palettes repeats the backdrop
         {0x3F14, 0x21, 0, 0},
         {0x3F1D, 0x16, 0x3F1D, 0x16},
         {0x3F3E, 0x2A, 0x3F1E, 0x2A},  // $3F20-$3FFF repeat $3F00-$3F1F
