@@ -1,0 +1,102 @@
+// The scanline scheduler: turns the CPU's slices of 113 cycles into the frame's events. The picture is
+// drawn in spans: a span of lines shares one scroll pair and is drawn when a scroll write closes it or
+// when the visible picture ends at line 239.
+#include <algorithm>
+
+#include "cart/mapper.h"
+#include "input/joypad.h"
+#include "machine/machine.h"
+#include "machine/ppu.h"
+#include "machine/ppu_registers.h"
+#include "machine/renderer.h"
+#include "machine/video.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+
+namespace {
+
+constexpr int LAST_VISIBLE_LINE = 239;
+constexpr int VERTICAL_BLANK_LINE = 243;
+constexpr uint8_t SILENCE = 0x80;
+
+void start_frame() {
+    span_start = 0;
+    CpuSpace[0x2002] &= ~(STATUS_VERTICAL_BLANK | STATUS_SPRITE0_HIT);
+    // The hit line is fixed for the frame here; moving sprite 0 later does not move it.
+    sprite0_line = SpriteRam[0];
+}
+
+void finish_picture() {
+    if (skip_counter != 0) {
+        skip_counter--;
+        return;
+    }
+    render_span(span_start, LAST_VISIBLE_LINE, span_scroll_x, span_scroll_y);
+    span_start = LAST_VISIBLE_LINE + 1;
+    // A negative count can only come from an edited cfg.ini; counting it down would never show a frame.
+    skip_counter = std::max(frameskip, 0);
+    if (ppu_registers.palette_dirty) {
+        palette_upload();
+    }
+    frame_present();
+}
+
+void start_vertical_blank() {
+    // The sound unit's frame will be generated here; until then the stream gets silence, which also
+    // paces the machine to 60 frames a second.
+    std::fill(sample_buffer, sample_buffer + SAMPLES_PER_FRAME, SILENCE);
+    audio_stream_write(sample_buffer, SAMPLES_PER_FRAME);
+    joypad_state.pad1_buttons = static_cast<uint32_t>(joypad_poll(1));
+    CpuSpace[0x2002] |= STATUS_VERTICAL_BLANK;
+    // Setting the NMI bit later during vertical blank raises nothing: only this moment counts.
+    if (CpuSpace[0x2000] & CONTROL_NMI) {
+        cpu_nmi();
+    }
+}
+
+void follow_scroll() {
+    if (ppu_registers.scroll_changed) {
+        // The closing line is drawn with the old pair and drawn again as the first line of the new span,
+        // so the new pair takes effect from this line.
+        if (skip_counter == 0) {
+            render_span(span_start, current_line, span_scroll_x, span_scroll_y);
+        }
+        span_start = current_line;
+        span_scroll_x = ppu_registers.scroll_x;
+        span_scroll_y = ppu_registers.scroll_y;
+        ppu_registers.scroll_changed = 0;
+    }
+}
+
+void approximate_sprite0_hit() {
+    // No pixels are compared: the hit comes at the end of sprite 0's top line whenever sprites are on.
+    if (current_line == sprite0_line && (CpuSpace[0x2001] & MASK_SPRITES_ON)) {
+        CpuSpace[0x2002] |= STATUS_SPRITE0_HIT;
+    }
+}
+
+}  // namespace
+
+void scanline_step() {
+    current_line = (current_line + 1) % LINES_PER_FRAME;
+    if (mapper_hooks.scanline != nullptr && mapper_hooks.scanline(current_line, CpuSpace[0x2001]) != 0) {
+        cpu_irq();
+    }
+    switch (current_line) {
+        case 0:
+            start_frame();
+            break;
+        case LAST_VISIBLE_LINE:
+            finish_picture();
+            break;
+        case VERTICAL_BLANK_LINE:
+            start_vertical_blank();
+            break;
+        default:
+            break;
+    }
+    if (current_line <= LAST_VISIBLE_LINE) {
+        follow_scroll();
+        approximate_sprite0_hit();
+    }
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "cart/cart.h"
+#include "cart/mapper.h"
+#include "headless_run.h"
+#include "machine/machine.h"
+#include "machine/renderer.h"
+#include "platform/headless/headless.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr uint32_t CYCLES_PER_FRAME = CYCLES_PER_LINE * 262;
+
+// The picture cartridge runs for `frame_limit` frames of scripted time.
+class MainLoop : public ::testing::Test {
+protected:
+    void start(int frame_limit, const std::string& script) {
+        std::string directory = make_temporary_directory("main-loop");
+        save_dir = directory;
+        HeadlessOptions options;
+        options.frame_limit = frame_limit;
+        if (!script.empty()) {
+            options.script_path = directory + "/input.txt";
+            write_binary_file(options.script_path, std::vector<unsigned char>(script.begin(), script.end()));
+        }
+        ASSERT_EQ(headless_configure(options), 1);
+        ASSERT_EQ(machine_alloc(), 1);
+        ASSERT_EQ(frame_buffer_create(), 1);
+        ASSERT_EQ(machine_load(cartridge_path("picture")), 1);
+        menu_visible = 0;
+    }
+    void TearDown() override {
+        machine_unload();
+        frame_buffer_destroy();
+        machine_shutdown();
+        headless_configure(HeadlessOptions());
+    }
+};
+
+int quit_line = -1;
+int32_t quit_at_line(int32_t line, int32_t) {
+    if (line == quit_line) quit_requested = 1;
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(MainLoop, RunsUntilThePlatformAsksToQuit) {
+    start(5, "");
+    machine_run();
+    EXPECT_EQ(headless_emulated_frames(), 5u);
+    // The fifth frame's sound is handed over at line 243; the frame limit is seen right after that step.
+    EXPECT_EQ(current_line, 243);
+    EXPECT_EQ(machine_cycles,
+              4 * CYCLES_PER_FRAME + 243 * CYCLES_PER_LINE);  // one slice per step from line 0
+    EXPECT_EQ(menu_visible, 0);
+}
+
+TEST_F(MainLoop, ARequestedQuitEndsThePassBeforeTheNextSlice) {
+    start(-1, "");
+    quit_line = 100;
+    mapper_hooks.scanline = quit_at_line;
+    machine_run();
+    EXPECT_EQ(current_line, 100);
+    EXPECT_EQ(machine_cycles, 100 * CYCLES_PER_LINE);
+}
+
+TEST_F(MainLoop, HeldEscapeStopsTheMachineAndTogglesTheMenuOnceOnRelease) {
+    start(100, "3 press Esc\n60 release Esc\n");
+    machine_run();
+    EXPECT_EQ(menu_visible, 1);
+    // 57 frames of time passed with the machine standing still.
+    EXPECT_EQ(headless_emulated_frames(), 100u - 57u);
+}
+
+TEST_F(MainLoop, EscapeHeldAtTheEndDoesNotToggle) {
+    start(50, "10 press Esc\n");
+    machine_run();
+    EXPECT_EQ(menu_visible, 0);
+}

@@ -1,0 +1,227 @@
+#include <algorithm>
+
+#include "machine/renderer.h"
+#include "machine_memory.h"
+#include "shell/config.h"
+
+namespace {
+
+constexpr uint8_t UNTOUCHED = 0xEE;  // never a value the renderer writes
+constexpr uint16_t RESET_ADDRESS = 0x8000;
+constexpr uint16_t NMI_ADDRESS = 0x9000;
+constexpr uint16_t IRQ_ADDRESS = 0xA000;
+
+std::vector<std::pair<int, int>> hook_calls;
+int irq_line = -1;
+int32_t recording_hook(int32_t line, int32_t ppu_mask) {
+    hook_calls.emplace_back(line, ppu_mask);
+    return line == irq_line ? 1 : 0;
+}
+
+class Scheduler : public MachineMemory {
+protected:
+    std::vector<uint8_t> samples = std::vector<uint8_t>(SAMPLES_PER_FRAME * 8);
+    CpuContext context{};
+
+    void SetUp() override {
+        MachineMemory::SetUp();
+        sample_buffer = samples.data();
+        ASSERT_EQ(frame_buffer_create(), 1);
+        frameskip = 0;
+        mapper_hooks.scanline = nullptr;
+        bindings_loaded = 0;
+        // A column of colour 1 at the left edge of tile 1, which fills the nametable: the first lit column
+        // of a line tells the horizontal scroll it was drawn with (modulo 8).
+        for (int row = 0; row < 8; row++) PpuSpace[0x0010 + row] = 0x80;
+        std::fill(ppu_space.begin() + 0x2000, ppu_space.begin() + 0x2000 + 960, 1);
+        std::fill(ppu_space.begin() + 0x2400, ppu_space.begin() + 0x2400 + 960, 1);
+        CpuSpace[0x2001] = 0x08;
+        fill_frame(UNTOUCHED);
+        set_vector(0xFFFA, NMI_ADDRESS);
+        set_vector(0xFFFC, RESET_ADDRESS);
+        set_vector(0xFFFE, IRQ_ADDRESS);
+        context.memory = CpuSpace;
+        context.pc = RESET_ADDRESS;
+        context.s = 0xFF;
+        context.p = 0x20;
+        cpu_set_context(&context);
+    }
+
+    void TearDown() override {
+        frame_buffer_destroy();
+        sample_buffer = nullptr;
+        mapper_hooks.scanline = nullptr;
+        MachineMemory::TearDown();
+    }
+
+    void set_vector(uint16_t address, uint16_t target) {
+        CpuSpace[address] = target & 0xFF;
+        CpuSpace[address + 1] = target >> 8;
+    }
+    static void fill_frame(uint8_t value) {
+        std::fill(std::begin(frame_buffer->pixels), std::end(frame_buffer->pixels), value);
+    }
+    static uint8_t pixel(int x, int line) { return frame_buffer->pixels[line * 256 + x]; }
+    // The scroll a drawn line was drawn with, modulo 8; -1 when the line was not drawn.
+    static int drawn_scroll(int line) {
+        if (pixel(0, line) == UNTOUCHED) return -1;
+        for (int x = 0; x < 8; x++) {
+            if (pixel(x, line) != 0) return (8 - x) & 7;
+        }
+        return -2;
+    }
+    static void step_to(int line) {
+        do scanline_step();
+        while (current_line != line);
+    }
+    static uint16_t cpu_pc() {
+        CpuContext now{};
+        cpu_get_context(&now);
+        return now.pc;
+    }
+    static void write_scroll(uint8_t x, uint8_t y) {
+        write(0x2005, x);
+        write(0x2005, y);
+    }
+};
+
+}  // namespace
+
+TEST_F(Scheduler, ScrollWrittenDuringVerticalBlankDrawsTheWholePicture) {
+    current_line = 250;
+    write_scroll(3, 0);
+    step_to(0);
+    // Line 0 is drawn once with the previous scroll; the new span starts there.
+    EXPECT_EQ(drawn_scroll(0), 0);
+    EXPECT_EQ(drawn_scroll(1), -1);
+    EXPECT_EQ(span_scroll_x, 3);
+    step_to(239);
+    for (int line = 0; line < 240; line++) ASSERT_EQ(drawn_scroll(line), 3) << "line " << line;
+    EXPECT_EQ(span_start, 240);
+}
+
+TEST_F(Scheduler, MidFrameScrollWriteSplitsThePicture) {
+    current_line = 261;
+    step_to(99);
+    write_scroll(5, 0);  // during the slice before step 100
+    step_to(100);
+    EXPECT_EQ(drawn_scroll(100), 0);  // closed with the old pair...
+    EXPECT_EQ(drawn_scroll(101), -1);
+    step_to(239);
+    for (int line = 0; line < 100; line++) ASSERT_EQ(drawn_scroll(line), 0) << "line " << line;
+    for (int line = 100; line < 240; line++)
+        ASSERT_EQ(drawn_scroll(line), 5) << "line " << line;  // ...and redrawn
+}
+
+TEST_F(Scheduler, FrameSkipShowsOneFrameThenSkipsTheCount) {
+    struct Case {
+        int frameskip;
+        std::vector<bool> shown;
+    } cases[] = {
+        {0, {true, true, true, true, true, true, true}},
+        {2, {true, false, false, true, false, false, true}},
+        {-4, {true, true, true}},  // a negative count from an edited file counts as 0
+    };
+    for (const Case& c : cases) {
+        frameskip = c.frameskip;
+        skip_counter = 0;
+        current_line = 0;
+        for (size_t frame = 0; frame < c.shown.size(); frame++) {
+            fill_frame(UNTOUCHED);
+            step_to(239);
+            EXPECT_EQ(drawn_scroll(239) != -1, c.shown[frame])
+                << "frameskip " << c.frameskip << " frame " << frame;
+            step_to(0);
+        }
+    }
+}
+
+TEST_F(Scheduler, VerticalBlankIsVisibleForNineteenSlices) {
+    current_line = 0;
+    int visible = 0;
+    for (int step = 0; step < LINES_PER_FRAME; step++) {
+        scanline_step();
+        bool set = (CpuSpace[0x2002] & 0x80) != 0;
+        EXPECT_EQ(set, current_line >= 243) << "after step " << current_line;
+        visible += set;
+    }
+    EXPECT_EQ(visible, 19);
+    EXPECT_EQ(current_line, 0);
+    EXPECT_EQ(CpuSpace[0x2002] & 0x80, 0);
+}
+
+TEST_F(Scheduler, NmiIsTakenOnlyAtLine243) {
+    CpuSpace[0x2000] = 0x00;
+    current_line = 0;
+    step_to(243);
+    CpuSpace[0x2000] = 0x80;  // enabling it later in vertical blank raises nothing
+    step_to(0);
+    EXPECT_EQ(cpu_pc(), RESET_ADDRESS);
+    step_to(242);
+    EXPECT_EQ(cpu_pc(), RESET_ADDRESS);
+    scanline_step();
+    EXPECT_EQ(cpu_pc(), NMI_ADDRESS);
+}
+
+TEST_F(Scheduler, SpriteZeroHitComesAtTheEndOfItsTopLine) {
+    struct Case {
+        uint8_t y;
+        uint8_t mask;
+        int hit_line;  // -1: never
+    } cases[] = {{0, 0x18, 0},    {100, 0x10, 100}, {239, 0x18, 239},
+                 {240, 0x18, -1}, {255, 0x18, -1},  {100, 0x08, -1}};
+    for (const Case& c : cases) {
+        SpriteRam[0] = c.y;
+        CpuSpace[0x2001] = c.mask;
+        CpuSpace[0x2002] = 0x40;  // left from the previous frame
+        current_line = 261;
+        int hit_line = -1;
+        do {
+            scanline_step();
+            if (hit_line < 0 && (CpuSpace[0x2002] & 0x40)) hit_line = current_line;
+        } while (current_line != 260);
+        EXPECT_EQ(hit_line, c.hit_line) << "y " << int(c.y) << " mask " << int(c.mask);
+    }
+}
+
+TEST_F(Scheduler, SpriteZeroLineIsSampledAtLineZero) {
+    SpriteRam[0] = 50;
+    CpuSpace[0x2001] = 0x10;
+    current_line = 261;
+    step_to(10);
+    SpriteRam[0] = 20;
+    step_to(49);
+    EXPECT_EQ(CpuSpace[0x2002] & 0x40, 0);
+    step_to(50);
+    EXPECT_EQ(CpuSpace[0x2002] & 0x40, 0x40);
+}
+
+TEST_F(Scheduler, MapperHookSeesEveryLineAndItsRequestRaisesTheInterrupt) {
+    hook_calls.clear();
+    irq_line = 100;
+    mapper_hooks.scanline = recording_hook;
+    CpuSpace[0x2001] = 0x1E;
+    current_line = 261;
+    step_to(99);
+    EXPECT_EQ(cpu_pc(), RESET_ADDRESS);
+    scanline_step();
+    EXPECT_EQ(cpu_pc(), IRQ_ADDRESS);
+    ASSERT_EQ(hook_calls.size(), 101u);
+    EXPECT_EQ(hook_calls.front(), std::make_pair(0, 0x1E));
+    EXPECT_EQ(hook_calls.back(), std::make_pair(100, 0x1E));
+
+    // A hook that asks for nothing never interrupts, with the interrupt enabled again.
+    irq_line = -1;
+    cpu_set_context(&context);
+    step_to(242);
+    EXPECT_EQ(cpu_pc(), RESET_ADDRESS);
+}
+
+TEST_F(Scheduler, JoypadOneIsSampledAtLine243) {
+    joypad_state.pad1_buttons = 0xFF;
+    current_line = 0;
+    step_to(242);
+    EXPECT_EQ(joypad_state.pad1_buttons, 0xFFu);
+    scanline_step();
+    EXPECT_EQ(joypad_state.pad1_buttons, 0u);  // no bindings read: nothing is held
+}
