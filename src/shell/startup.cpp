@@ -4,6 +4,11 @@
 #include <filesystem>
 
 #include "cart/cart.h"
+#include "input/joypad.h"
+#include "machine/machine.h"
+#include "machine/renderer.h"
+#include "machine/video.h"
+#include "menu/menu.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/shell.h"
@@ -66,12 +71,21 @@ static int (*const START_UP[])() = {
     take_start_directory,
     find_rom_image,
     read_settings,
-    [] { return cart_load(rom_path); },
+    machine_alloc,
+    [] { return keys_load_bindings(cfg_path); },
+    [] { return video_open(cfg_path); },
+    frame_buffer_create,
+    [] { return machine_load(rom_path); },
+    [] { screen_prepare(); return 1; },
 };
 
 // Shut-down in order, after the main loop.
 static void (*const SHUT_DOWN[])() = {
-    cart_unload,
+    machine_unload,
+    video_close,
+    keys_save_bindings,
+    frame_buffer_destroy,
+    machine_shutdown,
     save_settings,
 };
 
@@ -85,6 +99,7 @@ int tarnwick_main(int argc, char** argv) {
     for (int (*step)() : START_UP) {
         if (!step()) return 0;
     }
+    machine_run();
     for (void (*step)() : SHUT_DOWN) step();
     return 0;
 }
