@@ -85,7 +85,7 @@ sprites:
     .byte 40, 4, $41, 56        ; flipped left to right
     .byte 40, 4, $82, 72        ; flipped top to bottom
     .byte 40, 4, $C3, 88        ; both
-    .byte 60, 3, $20, 28        ; behind the background: shows only over the blank stripe
+    .byte 36, 3, $20, 12        ; behind the background: shows only where the background is value 0
     .byte 80, 1, $01, 100       ; on top of the next one
     .byte 84, 2, $02, 104
     .byte 236, 3, $03, 250      ; cut by the right and bottom edges

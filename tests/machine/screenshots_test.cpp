@@ -1,0 +1,74 @@
+// Whole-program pictures: cartridges run by tarnwick-headless, their last frame compared by fingerprint.
+// A fingerprint only says that a picture changed: when one must be updated, look at the new picture first.
+#include <cstdio>
+
+#include "headless_run.h"
+
+namespace {
+
+struct Screenshot {
+    const char* name;
+    int frames;
+    const char* script;
+    uint64_t fingerprint;
+};
+
+std::string hexadecimal(uint64_t value) {
+    char text[19];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+void expect_screenshot(const std::string& image, const Screenshot& expected) {
+    HeadlessShot shot = run_headless(image, expected.frames, expected.script, expected.name);
+    ASSERT_EQ(shot.exit_status, 0) << shot.output;
+    ASSERT_TRUE(std::filesystem::exists(shot.screenshot)) << shot.output;
+    uint64_t fingerprint = file_fingerprint(shot.screenshot);
+    EXPECT_EQ(fingerprint, expected.fingerprint)
+        << expected.name << ": " << shot.screenshot << " has " << hexadecimal(fingerprint) << "\n"
+        << shot.output;
+}
+
+// Start (Enter) held for a few frames, as a player presses it.
+constexpr const char* PRESS_START = "200 press Enter\n206 release Enter\n";
+
+}  // namespace
+
+TEST(Screenshots, TestCartridges) {
+    const Screenshot cases[] = {
+        // Stripes in four attribute palettes, checkerboards, "F" tiles; sprites flipped four ways, one
+        // behind the background, two overlapping, one cut by the edges.
+        {"picture", 10, "", 0xd2eeb59129c47bf9},
+        // A fixed status bar over a playfield scrolled 100 pixels into the second nametable.
+        {"status_bar", 10, "", 0x08ccbc55d1bd1f5f},
+        // Eight dim boxes; with Start and Right held, the fourth and eighth light and the backdrop turns
+        // green.
+        {"joypad", 10, "", 0xd2f88483a59a9eb8},
+        {"joypad", 10, "3 press Enter\n3 press Right\n", 0xb857d46020fcd8d8},
+    };
+    for (const Screenshot& c : cases) expect_screenshot(cartridge_path(c.name), c);
+}
+
+// The homebrew games of the shared test material reach their title screens, and those that wait for Start
+// go on when it is pressed.
+TEST(Screenshots, GamesReachTheirTitleAndAnswerStart) {
+    REQUIRE_TESTDATA("games");
+    struct Game {
+        Screenshot title;
+        Screenshot after_start;
+    } games[] = {
+        {{"full_game", 300, "", 0x07b85ab1e25c9a01}, {"full_game", 300, PRESS_START, 0xb31769a3d5b5d85d}},
+        {{"mappers", 300, "", 0x11c201af06745f34}, {"mappers", 300, PRESS_START, 0xc6c10c0f33e7ae28}},
+    };
+    for (const Game& game : games) {
+        std::string image = testdata_path(std::string("games/") + game.title.name + ".nes");
+        expect_screenshot(image, game.title);
+        expect_screenshot(image, game.after_start);
+        EXPECT_NE(game.title.fingerprint, game.after_start.fingerprint) << game.title.name;
+    }
+}
+
+TEST(Screenshots, Mmc3DemoShowsItsBanks) {
+    REQUIRE_TESTDATA("games/hello_mmc3.nes");
+    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x8e33969db9014d76});
+}
