@@ -9,6 +9,7 @@ namespace cpu {
 CpuContext context;
 uint32_t cycles_left = 0;
 uint32_t elapsed_cycles = 0;
+uint32_t cycles_left_when_counted = 0;
 
 void interrupt_sequence(uint16_t vector) {
     push_word(context.memory, context.pc);

@@ -7,7 +7,15 @@
 
 namespace cpu {
 
-inline uint8_t fetch_byte(Registers& registers) { return registers.memory[registers.pc++]; }
+// Instruction bytes run on from $FFFF to $0000.
+inline uint8_t fetch_byte(Registers& registers) {
+    uint8_t byte = registers.memory[registers.pc];
+    registers.pc = (registers.pc + 1) & 0xFFFF;
+    return byte;
+}
+
+// Puts pc back on the opcode just fetched.
+inline void step_back(Registers& registers) { registers.pc = (registers.pc - 1) & 0xFFFF; }
 
 inline uint16_t fetch_word(Registers& registers) {
     uint8_t low = fetch_byte(registers);
@@ -17,6 +25,7 @@ inline uint16_t fetch_word(Registers& registers) {
 // A handler sees the running registers in the context (with the working flags where P belongs) and may
 // change them; the interpreter takes them back when it returns.
 inline void store_registers(const Registers& registers) {
+    store_cycles(registers);
     context.a = registers.a;
     context.x = registers.x;
     context.y = registers.y;
@@ -31,6 +40,7 @@ inline void load_registers(Registers& registers) {
     registers.pc = context.pc;
     registers.work_flags = context.p;
     registers.memory = context.memory;
+    load_cycles(registers);
 }
 
 // The first entry whose range holds the address, or null when the terminator comes first.

@@ -14,19 +14,37 @@ constexpr uint16_t IRQ_VECTOR = 0xFFFE;
 constexpr uint16_t STACK_PAGE = 0x0100;
 
 extern CpuContext context;
-extern uint32_t cycles_left;     // budget left to the running cpu_exec
-extern uint32_t elapsed_cycles;  // costs of all instructions since last cleared; wraps
+// Budget left to the running cpu_exec, and the costs of all instructions since last cleared (wrapping).
+// While cpu_exec runs both are kept in its locals and brought up to date around every handler call.
+extern uint32_t cycles_left;
+extern uint32_t elapsed_cycles;
+extern uint32_t cycles_left_when_counted;  // what elapsed_cycles has been brought up to
 
-// What cpu_exec keeps in locals. `s` and `irq_pending` stay in the context throughout.
+// What cpu_exec keeps in locals. `s` and `irq_pending` stay in the context throughout. The 8- and
+// 16-bit registers are held in full words so that the compiler keeps each in a machine register of its
+// own; every write stores a value already in range.
 struct Registers {
     uint8_t* memory;
-    uint16_t pc;
-    uint8_t a;
-    uint8_t x;
-    uint8_t y;
-    uint8_t work_flags;
-    uint8_t held_status;
+    uint32_t pc;
+    uint32_t a;
+    uint32_t x;
+    uint32_t y;
+    uint32_t work_flags;
+    uint32_t held_status;
+    uint32_t cycles_left;
 };
+
+// Lets a handler see the cycles counted so far and release the timeslice.
+inline void store_cycles(const Registers& registers) {
+    elapsed_cycles += cycles_left_when_counted - registers.cycles_left;
+    cycles_left_when_counted = registers.cycles_left;
+    cycles_left = registers.cycles_left;
+}
+
+inline void load_cycles(Registers& registers) {
+    registers.cycles_left = cycles_left;
+    cycles_left_when_counted = cycles_left;
+}
 
 inline uint8_t build_status(const Registers& registers) {
     return work_to_status[registers.work_flags] | registers.held_status;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "cpu/opcode_table.h"
-
 namespace {
 
 uint32_t recording_read(uint32_t address, const ReadHandlerEntry* entry) {
@@ -62,10 +60,14 @@ CpuContext CpuTest::registers() const {
 }
 
 uint32_t CpuTest::step() {
+    // A budget one cycle short of the instruction runs nothing and changes nothing, so the smallest
+    // budget that runs anything runs exactly the next instruction.
     uint32_t before = cpu_elapsed_ticks(0);
-    uint8_t opcode = bus.memory[registers().pc];
-    uint64_t cost = cpu::opcode_table[opcode].cost;
-    EXPECT_NE(cpu::opcode_table[opcode].routine, nullptr) << "undefined opcode " << int(opcode);
-    cpu_exec(static_cast<uint32_t>(cost));
-    return cpu_elapsed_ticks(0) - before;
+    for (uint32_t budget = 1; budget <= 7; budget++) {
+        uint32_t result = cpu_exec(budget);
+        if (cpu_elapsed_ticks(0) != before) return cpu_elapsed_ticks(0) - before;
+        if (result != CPU_OUT_OF_CYCLES) break;  // stopped in front of an undefined opcode
+    }
+    ADD_FAILURE() << "the instruction at $" << std::hex << registers().pc << " did not run";
+    return 0;
 }

@@ -45,6 +45,6 @@ protected:
     void start(const CpuContext& context) { cpu_set_context(&context); }
     void start(uint16_t pc, uint8_t p = 0x20) { start(bus.context(pc, p)); }
     CpuContext registers() const;
-    // Runs exactly the instruction at pc, with a budget of its own cost; returns the cycles charged.
+    // Runs exactly the instruction at pc; returns the cycles charged.
     uint32_t step();
 };

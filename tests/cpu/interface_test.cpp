@@ -209,6 +209,8 @@ struct Probe {
         return 0x44;
     }
     static void release(uint32_t, uint32_t, const WriteHandlerEntry*) { cpu_release_timeslice(); }
+    static inline uint32_t ticks_seen;
+    static void take_ticks(uint32_t, uint32_t, const WriteHandlerEntry*) { ticks_seen = cpu_elapsed_ticks(1); }
 };
 
 TEST_F(CpuTest, FirstMatchingEntryOfTheListWins) {
@@ -305,6 +307,19 @@ TEST_F(CpuTest, ReleasingTheTimesliceEndsTheCallAfterTheCurrentInstruction) {
     EXPECT_EQ(cpu_exec(113), CPU_OUT_OF_CYCLES);
     EXPECT_EQ(registers().pc, 0x8003);
     EXPECT_EQ(cpu_elapsed_ticks(0), 4u);
+}
+
+TEST_F(CpuTest, HandlerSeesTheTicksSoFarIncludingTheCurrentInstruction) {
+    const WriteHandlerEntry list[] = {{0x4000, 0x4000, Probe::take_ticks, nullptr},
+                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+    bus.load(0x8000, {NOP, 0x8D, 0x00, 0x40, NOP, NOP});  // NOP; STA $4000; NOP; NOP
+    CpuContext context = bus.context(0x8000);
+    context.write_handlers = list;
+    start(context);
+    cpu_elapsed_ticks(1);
+    cpu_exec(10);
+    EXPECT_EQ(Probe::ticks_seen, 6u);
+    EXPECT_EQ(cpu_elapsed_ticks(0), 4u) << "counting goes on from the handler's clear";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cpu/opcode_table.h"
+#include "expected_costs.h"
 #include "flat_bus.h"
 #include "test_support.h"
 
@@ -215,7 +215,7 @@ TEST_P(SingleStepVectors, MatchTheProcessor) {
 std::vector<int> documented_opcodes() {
     std::vector<int> opcodes;
     for (int opcode = 0; opcode < 256; opcode++) {
-        if (cpu::opcode_table[opcode].routine != nullptr) opcodes.push_back(opcode);
+        if (expected_costs[opcode] != 0) opcodes.push_back(opcode);
     }
     return opcodes;
 }
