@@ -90,6 +90,7 @@ static void (*const SHUT_DOWN[])() = {
 };
 
 int tarnwick_main(int argc, char** argv) {
+    menu_build();
     std::printf("Tarnwick v%s\nWritten by the Tarnwick developers\n", VERSION);
     if (argc <= 1) {
         std::printf("use: Tarnwick rom.nes\n");
