@@ -48,12 +48,10 @@ TEST(Startup, RefusedImagesEndWithOneErrorLine) {
         EXPECT_EQ(run(TARNWICK_PROGRAM, c.arguments, directory), BANNER + c.last_line);
 }
 
-// A run that reaches the normal end: the headless program with a frame limit once it is built, since the
-// windowed one runs until it is closed.
+// A run that reaches the normal end: the windowed program runs until it is closed, the headless one stops
+// after its frame limit and shuts down the same way.
 static ProcessResult run_to_the_end(const std::string& arguments, const std::string& directory) {
-    if (std::filesystem::exists(TARNWICK_HEADLESS))
-        return run_process(std::string("'") + TARNWICK_HEADLESS + "' --frames 2 " + arguments, directory);
-    return run_process(std::string("'") + TARNWICK_PROGRAM + "' " + arguments, directory);
+    return run_process(std::string("'") + TARNWICK_HEADLESS + "' --frames 10 " + arguments, directory);
 }
 
 TEST(Startup, FirstRunFindsTheImageRelativeToTheCurrentDirectoryAndLeavesTheSettings) {
@@ -67,6 +65,7 @@ TEST(Startup, FirstRunFindsTheImageRelativeToTheCurrentDirectoryAndLeavesTheSett
     EXPECT_NE(settings.find("[cfg]"), std::string::npos) << settings;
     EXPECT_NE(settings.find("frameskip = 0"), std::string::npos) << settings;
     EXPECT_NE(settings.find("soundenabled = 1"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("[keys]"), std::string::npos) << settings;
 }
 
 TEST(Startup, SettingsOfAnEarlierRunAreKept) {
@@ -78,4 +77,18 @@ TEST(Startup, SettingsOfAnEarlierRunAreKept) {
     std::string settings = read_text_file(directory + "/cfg.ini");
     EXPECT_NE(settings.find("frameskip = 2"), std::string::npos) << settings;
     EXPECT_NE(settings.find("soundenabled = 0"), std::string::npos) << settings;
+}
+
+TEST(Startup, BatteryRamOutlivesTheProgram) {
+    std::string directory = make_temporary_directory("startup");
+    const std::string image = std::string(TARNWICK_BUILD_DIR) + "/cartridges/battery.nes";
+    // The cartridge counts its starts at $6000: the second run finds the first run's RAM.
+    for (unsigned char starts = 1; starts <= 2; starts++) {
+        EXPECT_EQ(run_to_the_end("'" + image + "'", directory).exit_status, 0);
+        std::vector<unsigned char> battery = read_binary_file(directory + "/battery.sav");
+        ASSERT_EQ(battery.size(), 8192u);
+        EXPECT_EQ(battery[0], starts);
+        EXPECT_EQ(std::string(battery.begin() + 1, battery.begin() + 4), "RUN");
+        EXPECT_EQ(battery[0x1FFF], 0x5A);
+    }
 }
