@@ -8,6 +8,7 @@
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/ppu_registers.h"
+#include "sound/apu.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ int machine_alloc() {
         return 0;
     }
     sample_buffer = allocate_cleared(SAMPLES_PER_FRAME * 8);
+    if (apu_create(SAMPLE_RATE, 60, 8) == nullptr) {
+        print_message("cannot create the sound unit", "Error");
+        machine_shutdown();
+        return 0;
+    }
     return 1;
 }
 
@@ -65,11 +71,14 @@ int machine_power_on() {
     ppu_registers_power_on();
     std::memset(&joypad_state, 0, sizeof joypad_state);
     machine_cycles = 0;
+    // After the cycle count restarts, so that queued timestamps and the sound unit's frame start agree.
+    apu_reset();
     return 1;
 }
 
 void machine_shutdown() {
     release(sample_buffer);
+    apu_destroy(apu_get_current());
     release(cpu_context_record);
     release(SpriteRam);
     release(PpuSpace);

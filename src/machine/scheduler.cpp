@@ -10,14 +10,14 @@
 #include "machine/ppu_registers.h"
 #include "machine/renderer.h"
 #include "machine/video.h"
-#include "platform/platform.h"
 #include "shell/config.h"
+#include "sound/apu.h"
+#include "sound/audio.h"
 
 namespace {
 
 constexpr int LAST_VISIBLE_LINE = 239;
 constexpr int VERTICAL_BLANK_LINE = 243;
-constexpr uint8_t SILENCE = 0x80;
 
 void start_frame() {
     span_start = 0;
@@ -42,10 +42,10 @@ void finish_picture() {
 }
 
 void start_vertical_blank() {
-    // The sound unit's frame will be generated here; until then the stream gets silence, which also
-    // paces the machine to 60 frames a second.
-    std::fill(sample_buffer, sample_buffer + SAMPLES_PER_FRAME, SILENCE);
-    audio_stream_write(sample_buffer, SAMPLES_PER_FRAME);
+    // Handing the frame's sound to the stream waits until the stream has room: that holds the machine
+    // to 60 frames a second.
+    apu_process(sample_buffer, SAMPLES_PER_FRAME);
+    audio_write_frame(sample_buffer, SAMPLES_PER_FRAME);
     joypad_state.pad1_buttons = static_cast<uint32_t>(joypad_poll(1));
     CpuSpace[0x2002] |= STATUS_VERTICAL_BLANK;
     // Setting the NMI bit later during vertical blank raises nothing: only this moment counts.

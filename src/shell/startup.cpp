@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/shell.h"
+#include "sound/audio.h"
 #include "state/state.h"
 
 std::string start_dir;
@@ -73,6 +74,7 @@ static int (*const START_UP[])() = {
     read_settings,
     machine_alloc,
     [] { return keys_load_bindings(cfg_path); },
+    [] { return audio_open(cfg_path); },
     [] { return video_open(cfg_path); },
     frame_buffer_create,
     [] { return machine_load(rom_path); },
@@ -84,6 +86,7 @@ static void (*const SHUT_DOWN[])() = {
     machine_unload,
     video_close,
     keys_save_bindings,
+    audio_close,
     frame_buffer_destroy,
     machine_shutdown,
     save_settings,

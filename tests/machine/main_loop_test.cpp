@@ -7,6 +7,7 @@
 #include "machine/renderer.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "sound/audio.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ protected:
         }
         ASSERT_EQ(headless_configure(options), 1);
         ASSERT_EQ(machine_alloc(), 1);
+        // The headless stream counts the frames handed to it, and the frame limit is counted in them.
+        ASSERT_EQ(audio_open(""), 1);
         ASSERT_EQ(frame_buffer_create(), 1);
         ASSERT_EQ(machine_load(cartridge_path("picture")), 1);
         menu_visible = 0;
@@ -33,6 +36,7 @@ protected:
     void TearDown() override {
         machine_unload();
         frame_buffer_destroy();
+        audio_close();
         machine_shutdown();
         headless_configure(HeadlessOptions());
     }

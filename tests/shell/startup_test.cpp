@@ -14,10 +14,11 @@ std::vector<unsigned char> minimal_image() {
     return image;
 }
 
-// The windowed program opens its screen before it loads the image; SDL's dummy driver keeps the window
-// (and the host's display-server chatter on stderr) out of these runs.
+// The windowed program opens its audio device and screen before it loads the image; SDL's dummy drivers
+// keep the window, a missing sound card and the host's chatter on stderr out of these runs.
 std::string run(const std::string& program, const std::string& arguments, const std::string& directory) {
-    ProcessResult result = run_process("SDL_VIDEODRIVER=dummy '" + program + "' " + arguments, directory);
+    ProcessResult result =
+        run_process("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program + "' " + arguments, directory);
     EXPECT_EQ(result.exit_status, 0) << arguments;
     return result.output;
 }
