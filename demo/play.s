@@ -140,6 +140,7 @@ enter_game_over:
     sta game_state
     lda #0
     sta state_timer
+    sta lives_changed       ; the message takes the place of the lives count
     lda #<game_over_text
     sta pointer
     lda #>game_over_text

@@ -10,6 +10,9 @@ PIT_LINE         = 228      ; a player whose top passes this line has fallen off
 PEBBLE_SPEED     = 4
 PEBBLE_FRAMES    = 36
 
+.segment "BSS"
+respawn_tries:      .res 1
+
 .segment "CODE"
 
 update_player:
@@ -296,22 +299,58 @@ start_dying:
     sta player_velocity_y + 1
     jmp play_death_sound
 
-; Drops the player in again above the first column ahead that has ground.
+; Puts the player back on the ground, on the first column ahead (from 48 pixels into the screen)
+; that has ground under it and under the two columns after it, so the player does not land at
+; the edge of a pit.
+RESPAWN_TRIES = 10
+
 respawn_player:
     lda camera_x
     clc
     adc #48
+    and #$F0
     sta player_x
     lda camera_x + 1
     adc #0
     sta player_x + 1
-    lda player_x
-    and #$F0
-    sta player_x
-    ldy #10                 ; columns to try
+    lda #RESPAWN_TRIES
+    sta respawn_tries
 @try:
+    lda #0
+    sta temp                ; columns with ground found so far
+@ground:
+    lda temp
+    asl a
+    asl a
+    asl a
+    asl a
+    ora #8                  ; the middle of column temp after player_x
+    clc
+    adc player_x
+    sta point_x
+    lda player_x + 1
+    adc #0
+    sta point_x + 1
     lda #LAST_MAP_ROW * 16 + 8
     sta point_y
+    jsr solid_at
+    bcc @next_column
+    inc temp
+    lda temp
+    cmp #3
+    bne @ground
+    jmp @found
+@next_column:
+    lda player_x
+    clc
+    adc #16
+    sta player_x
+    bcc :+
+    inc player_x + 1
+:   dec respawn_tries
+    bne @try
+@found:
+    ; stand on the highest solid metatile of the column
     lda player_x
     clc
     adc #8
@@ -319,29 +358,28 @@ respawn_player:
     lda player_x + 1
     adc #0
     sta point_x + 1
-    tya
-    pha
-    jsr solid_at
-    pla
-    tay
-    bcs @found
-    lda player_x
+    lda #FIRST_MAP_ROW * 16
+    sta point_y
+:   jsr solid_at
+    bcs :+
+    lda point_y
     clc
     adc #16
-    sta player_x
-    bcc :+
-    inc player_x + 1
-:   dey
-    bne @try
-@found:
-    lda #40
+    sta point_y
+    cmp #(LAST_MAP_ROW + 1) * 16
+    bcc :-
+:   lda point_y
+    and #$F0
+    sec
+    sbc #16
     sta player_y
     lda #0
     sta player_y_fraction
     sta player_velocity_y
     sta player_velocity_y + 1
-    sta player_on_ground
     sta player_facing
+    lda #1
+    sta player_on_ground
     lda #120
     sta player_safe_timer
     rts

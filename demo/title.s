@@ -150,11 +150,11 @@ build_title_sprites:
 push_start_text:
     .byte "PUSH START"
 
-; Backdrop black; background palettes: text, ground, logo, clouds; sprite palettes: hiker,
+; Backdrop dark blue; background palettes: text, ground, logo, clouds; sprite palettes: hiker,
 ; beetle, gem, pebble. Every fourth entry repeats the backdrop.
 title_palette:
-    .byte $0F, $30, $10, $00,  $0F, $2A, $17, $07,  $0F, $27, $16, $06,  $0F, $30, $3C, $11
-    .byte $0F, $0F, $16, $37,  $0F, $0F, $1A, $3A,  $0F, $11, $2C, $30,  $0F, $00, $10, $30
+    .byte $01, $30, $10, $00,  $01, $2A, $17, $07,  $01, $27, $16, $06,  $01, $30, $3C, $11
+    .byte $01, $0F, $16, $37,  $01, $0F, $1A, $3A,  $01, $11, $2C, $30,  $01, $00, $10, $30
 
 .segment "TITLE"
 
@@ -194,7 +194,7 @@ title_screen:
     text_at 17, 11, "PUSH START"
     text_at 19, 6, "A - JUMP    B - THROW"
     text_at 21, 9, "HI SCORE"
-    text_at 24, 7, "THE TARNWICK DEMO"
+    text_at 23, 7, "THE TARNWICK DEMO"
 
     ; a strip of grass and earth along the bottom (metatiles 1 and 2)
     tile_pair_row 26, 4, 5
