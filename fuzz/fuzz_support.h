@@ -1,0 +1,33 @@
+// What the fuzz targets share: a scratch directory for the files they hand to the program, and the
+// machine brought up on the headless platform as start-up would.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A directory of this process's own, removed at exit; in memory when /dev/shm exists, because the
+// program syncs every save file it writes.
+const std::string& fuzz_directory();
+void fuzz_write_file(const std::string& path, const uint8_t* data, size_t size);
+
+// The machine's memories, the screen, the frame buffer and the audio stream, once per process; the
+// battery and state files go to fuzz_directory().
+void fuzz_machine_start();
+
+// An iNES image of `mapper` with `prg_banks` and `chr_banks` units, the flags of header byte 6 taken
+// from `flags` (its low nibble), and the ROM bytes taken from `content` over and over (0xEA when empty).
+std::vector<uint8_t> fuzz_cartridge_image(int mapper, int prg_banks, int chr_banks, uint8_t flags,
+                                          const uint8_t* content, size_t content_size);
+
+// Loads `image` through a file as the menu's Load Rom would and powers the machine on. Returns 1 on
+// success.
+int fuzz_load_cartridge(const std::vector<uint8_t>& image);
+
+// The boards the program installs.
+extern const int fuzz_mappers[];
+extern const size_t fuzz_mapper_count;
+
+// Stops the process with `message` when `condition` is false, so that libFuzzer keeps the input.
+void fuzz_require(bool condition, const char* message);
