@@ -6,9 +6,47 @@
 
 #include "cart/cart.h"
 #include "machine/machine.h"
+#include "platform/platform.h"
 
 constexpr size_t BATTERY_RAM_ADDRESS = 0x6000;
 constexpr size_t BATTERY_RAM_SIZE = 0x2000;
+// A save the game made reaches the file within this time, so a crash or a killed process loses at most
+// these seconds of play. Measured on the platform clock rather than in emulated frames, so that the bound
+// holds in real time even on a host too slow for 60 frames a second.
+constexpr uint64_t BATTERY_SAVE_INTERVAL_MS = 5000;
+
+namespace {
+
+// What the battery file holds (or, before the first write, what the RAM held when the image was loaded),
+// and when that was.
+std::vector<uint8_t> battery_on_file;
+uint64_t battery_written_at = 0;
+// A failing write is reported once, not every five seconds, until a write succeeds again.
+bool battery_failure_reported = false;
+
+const uint8_t* battery_ram() { return CpuSpace + BATTERY_RAM_ADDRESS; }
+
+void remember_battery_ram() {
+    battery_on_file.assign(battery_ram(), battery_ram() + BATTERY_RAM_SIZE);
+    battery_written_at = platform_milliseconds();
+}
+
+bool battery_cartridge_running() { return cartridge_info.battery && CpuSpace != nullptr && cartridge_loaded; }
+
+void store_battery_ram() {
+    const std::string path = battery_file_name();
+    if (write_file(battery_ram(), BATTERY_RAM_SIZE, path)) {
+        remember_battery_ram();
+        battery_failure_reported = false;
+        return;
+    }
+    // Tried again after the next interval; the old file, if any, is still whole.
+    battery_written_at = platform_milliseconds();
+    if (!battery_failure_reported) print_message("cannot write the battery file " + path, "Error");
+    battery_failure_reported = true;
+}
+
+}  // namespace
 
 std::string cart_file_name(const std::string& extension) {
     std::string name;
@@ -21,8 +59,7 @@ std::string cart_file_name(const std::string& extension) {
 
 std::string battery_file_name() { return cart_file_name("sav"); }
 
-void battery_read() {
-    if (!cartridge_info.battery || CpuSpace == nullptr) return;
+static void read_battery_file() {
     std::FILE* file = std::fopen(battery_file_name().c_str(), "rb");
     // No file yet is the normal first run: the RAM keeps what it held.
     if (file == nullptr) return;
@@ -37,7 +74,20 @@ void battery_read() {
     std::copy(contents.begin(), contents.end(), CpuSpace + BATTERY_RAM_ADDRESS);
 }
 
+void battery_read() {
+    if (!cartridge_info.battery || CpuSpace == nullptr) return;
+    read_battery_file();
+    // From here on only what the game changes needs writing.
+    remember_battery_ram();
+}
+
 void battery_write() {
-    if (!cartridge_info.battery || CpuSpace == nullptr || !cartridge_loaded) return;
-    write_file(CpuSpace + BATTERY_RAM_ADDRESS, BATTERY_RAM_SIZE, battery_file_name());
+    if (battery_cartridge_running()) store_battery_ram();
+}
+
+void battery_autosave() {
+    if (!battery_cartridge_running() || battery_on_file.size() != BATTERY_RAM_SIZE) return;
+    if (platform_milliseconds() - battery_written_at < BATTERY_SAVE_INTERVAL_MS) return;
+    if (std::equal(battery_on_file.begin(), battery_on_file.end(), battery_ram())) return;
+    store_battery_ram();
 }

@@ -35,6 +35,9 @@ int cart_check(const std::string& path, std::string& reason);
 
 // The battery file of the loaded image: save_dir / base name with the extension "sav".
 std::string battery_file_name();
+// Called once a frame: writes the battery file when battery RAM changed and five seconds have passed
+// since it was last written. A write that fails prints one line naming the file.
+void battery_autosave();
 // save_dir joined with the base name of image_path, its extension replaced by `extension`.
 std::string cart_file_name(const std::string& extension);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "image_fixture.h"
+#include "platform/platform.h"
 
 namespace {
 class BatteryTest : public CartridgeTest {
@@ -90,4 +91,41 @@ TEST_F(BatteryTest, NothingIsWrittenWithoutALoadedBatteryCartridge) {
     ASSERT_EQ(cart_load(battery_image("early.nes")), 1);
     cart_unload();
     EXPECT_EQ(files_in_save_dir(), 2u);  // the two images only
+}
+
+// The running game's saves reach the file while it plays: five seconds after the last write at the
+// earliest, and only when the RAM changed.
+TEST_F(BatteryTest, ChangedRamIsWrittenEveryFiveSecondsWhilePlaying) {
+    const std::string file = directory + "/quest.sav";
+    ASSERT_EQ(cart_load(battery_image("quest.nes")), 1);
+    platform_rest(6000);
+    battery_autosave();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "unchanged RAM was written";
+
+    fill_battery_ram(3);
+    battery_autosave();
+    EXPECT_EQ(read_binary_file(file), battery_ram()) << "a change after five quiet seconds waits no longer";
+
+    fill_battery_ram(4);
+    platform_rest(4000);
+    battery_autosave();
+    EXPECT_NE(read_binary_file(file), battery_ram()) << "written again within five seconds";
+    platform_rest(1000);
+    battery_autosave();
+    EXPECT_EQ(read_binary_file(file), battery_ram());
+}
+
+TEST_F(BatteryTest, FailingWriteNamesTheFileOnce) {
+    ASSERT_EQ(cart_load(battery_image("quest.nes")), 1);
+    save_dir = directory + "/missing";  // a directory that is not there: every write fails
+    fill_battery_ram(7);
+    testing::internal::CaptureStdout();
+    for (int attempt = 0; attempt < 3; attempt++) {
+        platform_rest(5000);
+        battery_autosave();
+    }
+    cart_unload();
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output, "Error: cannot write the battery file " + directory + "/missing/quest.sav\n");
+    EXPECT_EQ(files_in_save_dir(), 1u);  // the image: no temporary file left behind
 }

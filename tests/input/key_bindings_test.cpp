@@ -54,6 +54,17 @@ TEST_F(KeyBindingsFile, ValuesFromTheFileAndInvalidOnesFallBack) {
     EXPECT_EQ(key_bindings.down, KEY_DOWN);
 }
 
+// The last key of the table is bound; one past it, a number beyond 32 bits and text are not keys, and
+// each such button keeps its default.
+TEST_F(KeyBindingsFile, EdgesOfTheKeyTable) {
+    load("[keys]\na_button = 1\ndown = 107\nright = 108\nleft = 99999999999\nselect = Tab\n");
+    EXPECT_EQ(key_bindings.a_button, KEY_A);
+    EXPECT_EQ(key_bindings.down, KEY_CAPSLOCK);
+    EXPECT_EQ(key_bindings.right, KEY_RIGHT);
+    EXPECT_EQ(key_bindings.left, KEY_LEFT);
+    EXPECT_EQ(key_bindings.select, KEY_TAB);
+}
+
 TEST_F(KeyBindingsFile, RoundTripKeepsChangedBindings) {
     load("[keys]\nleft = 1\nright = 4\n");
     key_bindings.start = KEY_S;
