@@ -12,8 +12,8 @@ NOTE_OFF        = 1
 FIRST_NOTE      = 2         ; note number of C2, the first entry of note_periods
 
 MELODY_DUTY     = %10110000 ; 50% duty, length counter halted, constant volume
-MELODY_ATTACK   = 11
-MELODY_SUSTAIN  = 6
+MELODY_ATTACK   = 13
+MELODY_SUSTAIN  = 8
 HARMONY_DUTY    = %01110000 ; 25% duty
 HARMONY_ATTACK  = 6
 HARMONY_SUSTAIN = 2
