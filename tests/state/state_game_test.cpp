@@ -1,0 +1,46 @@
+// The hot keys in the whole program: F5 saves a game's state, F8 later puts the game back to it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace {
+
+struct GameRun {
+    std::vector<unsigned char> screenshot;
+    std::string directory;
+};
+
+// Runs the game in a directory of its own for `frames` frames with the scripted keys.
+GameRun run_game(const std::string& image, int frames, const std::string& script) {
+    GameRun run;
+    run.directory = make_temporary_directory("state-game");
+    write_binary_file(run.directory + "/keys.txt", std::vector<unsigned char>(script.begin(), script.end()));
+    ProcessResult result = run_process(std::string(TARNWICK_HEADLESS) + " --frames " + std::to_string(frames) +
+                                           " --script keys.txt --screenshot shot.bmp '" + image + "'",
+                                       run.directory);
+    EXPECT_EQ(result.exit_status, 0) << result.output;
+    run.screenshot = read_binary_file(run.directory + "/shot.bmp");
+    return run;
+}
+
+}  // namespace
+
+TEST(StateGame, F8ReturnsTheGameToThePictureSavedByF5) {
+    REQUIRE_TESTDATA("games");
+    const char* const games[] = {"hello_mmc3", "full_game"};
+    const std::string save = "100 press F5\n101 release F5\n";
+    const std::string save_then_load = save + "250 press F8\n251 release F8\n";
+    for (const char* game : games) {
+        std::string image = testdata_path(std::string("games/") + game + ".nes");
+        ASSERT_FALSE(image.empty()) << game;
+        GameRun at_save = run_game(image, 110, save);
+        GameRun loaded = run_game(image, 260, save_then_load);
+        GameRun played_on = run_game(image, 260, save);
+        ASSERT_FALSE(at_save.screenshot.empty()) << game;
+        EXPECT_EQ(std::filesystem::file_size(at_save.directory + "/" + game + ".sq0"), 82312u) << game;
+        EXPECT_TRUE(loaded.screenshot == at_save.screenshot) << game << ": the loaded picture differs";
+        EXPECT_FALSE(played_on.screenshot == at_save.screenshot) << game << ": the game stood still";
+    }
+}
