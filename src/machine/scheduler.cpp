@@ -3,6 +3,7 @@
 // when the visible picture ends at line 239.
 #include <algorithm>
 
+#include "cart/cart.h"
 #include "cart/mapper.h"
 #include "input/joypad.h"
 #include "machine/machine.h"
@@ -52,6 +53,8 @@ void start_vertical_blank() {
     if (CpuSpace[0x2000] & CONTROL_NMI) {
         cpu_nmi();
     }
+    // Once a frame, between two CPU slices: a save the game made reaches its file within seconds.
+    battery_autosave();
 }
 
 void follow_scroll() {
