@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "cart/cart.h"
+#include "input/hotkeys.h"
+#include "input/joypad.h"
 #include "machine/machine.h"
 #include "machine/renderer.h"
 #include "machine/video.h"
@@ -71,6 +73,16 @@ void fuzz_machine_start() {
     fuzz_require(audio_open(cfg) == 1, "audio stream");
     fuzz_require(video_open(cfg) == 1, "screen");
     fuzz_require(frame_buffer_create() == 1, "frame buffer");
+    fuzz_require(keys_load_bindings(cfg) == 1, "key bindings");
+}
+
+void fuzz_run_lines(int lines) {
+    for (int line = 0; line < lines; line++) {
+        cpu_exec(CYCLES_PER_LINE);
+        machine_cycles += CYCLES_PER_LINE;
+        scanline_step();
+        hotkeys_poll();
+    }
 }
 
 std::vector<uint8_t> fuzz_cartridge_image(int mapper, int prg_banks, int chr_banks, uint8_t flags,

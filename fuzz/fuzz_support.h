@@ -25,6 +25,10 @@ std::vector<uint8_t> fuzz_cartridge_image(int mapper, int prg_banks, int chr_ban
 // success.
 int fuzz_load_cartridge(const std::vector<uint8_t>& image);
 
+// The main loop without its waits: `lines` CPU slices, each followed by the scheduler step and the
+// hot keys.
+void fuzz_run_lines(int lines);
+
 // The boards the program installs.
 extern const int fuzz_mappers[];
 extern const size_t fuzz_mapper_count;

@@ -1,6 +1,6 @@
 // The state loader on any bytes, against a powered-on machine: the first byte picks the board (and
 // whether the image brings character ROM), the rest is the state file. A file that is not whole must be
-// refused with the machine untouched; a whole one must load and save again.
+// refused with the machine untouched; a whole one must load, run and save again.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     fuzz_require(loaded == 1, "a whole state file was refused");
+    // Whatever the registers and memories now hold, the machine runs on from them.
+    fuzz_run_lines(2 * LINES_PER_FRAME);
     fuzz_require(state_save(1) == 1, "the loaded state could not be saved");
     return 0;
 }

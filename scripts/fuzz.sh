@@ -20,16 +20,19 @@ for target in "$source_dir"/fuzz/*_fuzzer.cpp; do
   pids="$pids $!:$name"
 done
 
+passed=0
 failed=0
 for entry in $pids; do
   pid="${entry%%:*}"
   name="${entry#*:}"
   if wait "$pid"; then
-    echo "$name: $(grep -E '^Done|#[0-9]+.*DONE' "$build/logs/$name.log" | tail -1)"
+    echo "$name: $(grep -E '^Done' "$build/logs/$name.log" | tail -1)"
+    passed=$((passed + 1))
   else
     echo "$name: FAILED (log follows)"
     tail -60 "$build/logs/$name.log"
-    failed=1
+    failed=$((failed + 1))
   fi
 done
-exit $failed
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
