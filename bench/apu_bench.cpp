@@ -29,8 +29,8 @@ void BM_ApuFrame(benchmark::State& state) {
         apu_process(buffer.data(), SAMPLES_PER_FRAME);
         benchmark::DoNotOptimize(buffer.data());
     }
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     apu_destroy(apu);
     CpuSpace = saved_cpu_space;
 }

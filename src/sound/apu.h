@@ -36,9 +36,9 @@ struct ApuSquare {
 };
 
 struct ApuTriangle {
-    uint8_t regs[3];          // values written to $4008, $400A, $400B
+    uint8_t regs[3];  // values written to $4008, $400A, $400B
     uint8_t enabled;
-    int32_t period;           // (timer + 1) x 65536
+    int32_t period;  // (timer + 1) x 65536
     int32_t phase;
     int32_t output;           // a running level
     uint8_t step;             // 0-31
@@ -52,7 +52,7 @@ struct ApuTriangle {
 struct ApuNoise {
     uint8_t regs[3];  // $400C, $400E, $400F
     uint8_t enabled;
-    int32_t period;   // 16.16
+    int32_t period;  // 16.16
     int32_t phase;
     int32_t output;
     int32_t env_phase;
@@ -61,24 +61,24 @@ struct ApuNoise {
     uint8_t fixed_volume;
     uint8_t hold;
     uint8_t volume;
-    int32_t length;   // samples
-    uint8_t tap;      // feedback tap mask: 0x02 normally, 0x40 in short mode
+    int32_t length;  // samples
+    uint8_t tap;     // feedback tap mask: 0x02 normally, 0x40 in short mode
 };
 
 struct ApuDmc {
-    uint8_t regs[4];        // $4010-$4013; regs[1] is also the 7-bit delta counter
-    uint8_t enabled;        // status bit 4
-    int32_t period;         // CPU cycles per bit x 65536
+    uint8_t regs[4];  // $4010-$4013; regs[1] is also the 7-bit delta counter
+    uint8_t enabled;  // status bit 4
+    int32_t period;   // CPU cycles per bit x 65536
     int32_t phase;
     int32_t output;
-    int32_t address;        // CPU address of the next sample byte
+    int32_t address;  // CPU address of the next sample byte
     int32_t start_address;
-    int32_t bits_left;      // sample bits still to play; 0 = idle
+    int32_t bits_left;  // sample bits still to play; 0 = idle
     int32_t start_bits;
     uint8_t current_byte;
     uint8_t looping;
     uint8_t irq_enabled;
-    uint8_t irq_flag;       // status bit 7
+    uint8_t irq_flag;  // status bit 7
 };
 
 struct ApuWriteEvent {
@@ -89,26 +89,26 @@ struct ApuWriteEvent {
 
 // An extra sound source (the boards of some cartridges carry one).
 struct ApuExtension {
-    void (*init)();      // called by apu_set_extension
-    void (*shutdown)();  // called by apu_destroy
-    void (*reset)();     // called at the end of apu_reset
+    void (*init)();        // called by apu_set_extension
+    void (*shutdown)();    // called by apu_destroy
+    void (*reset)();       // called at the end of apu_reset
     int32_t (*process)();  // one output sample's level, added to the channels' sum
 };
 
 struct Apu {
-    ApuSquare square[2];  // $4000-$4003 and $4004-$4007
-    ApuTriangle triangle;  // $4008-$400B
-    ApuNoise noise;        // $400C-$400F
-    ApuDmc dmc;            // $4010-$4013
+    ApuSquare square[2];                  // $4000-$4003 and $4004-$4007
+    ApuTriangle triangle;                 // $4008-$400B
+    ApuNoise noise;                       // $400C-$400F
+    ApuDmc dmc;                           // $4010-$4013
     ApuWriteEvent queue[APU_QUEUE_SIZE];  // ring of pending register writes
-    int32_t queue_head;    // where the next write is stored
-    int32_t queue_tail;    // the oldest write not yet applied; empty when equal to queue_head
-    uint32_t frame_start_cycles;  // machine_cycles of the first sample of the next frame
-    uint8_t* last_buffer;  // the sample buffer most recently passed to apu_process
+    int32_t queue_head;                   // where the next write is stored
+    int32_t queue_tail;                   // the oldest write not yet applied; empty when equal to queue_head
+    uint32_t frame_start_cycles;          // machine_cycles of the first sample of the next frame
+    uint8_t* last_buffer;                 // the sample buffer most recently passed to apu_process
     int32_t samples_per_frame;
     uint8_t channel_mix[APU_CHANNEL_SOURCES];  // 1 = the source is mixed
-    int32_t filter_mode;   // 0 none, 1 two-tap average, anything else weighted average
-    int32_t cycle_rate;    // CPU cycles per output sample, 16.16
+    int32_t filter_mode;                       // 0 none, 1 two-tap average, anything else weighted average
+    int32_t cycle_rate;                        // CPU cycles per output sample, 16.16
     int32_t sample_rate;
     int32_t sample_bits;   // 16: signed 16-bit output; anything else: unsigned 8-bit
     int32_t refresh_rate;  // video frames per second

@@ -21,97 +21,99 @@ void write_envelope_control(Channel& channel, uint8_t value) {
 void write_square(ApuSquare& square, uint32_t register_index, uint8_t value) {
     square.regs[register_index] = value;
     switch (register_index) {
-    case 0:
-        write_envelope_control(square, value);
-        square.duty = duty_thresholds[value >> 6];
-        break;
-    case 1:
-        square.sweep_on = (value >> 7) & 1;
-        square.sweep_shift = value & 7;
-        square.sweep_delay = envelope_delays[(value >> 4) & 7];
-        square.sweep_negate = (value >> 3) & 1;
-        square.period_limit = sweep_limits[value & 7] * 65536;
-        break;
-    case 2:
-        square.period = timer_period(square.regs[3], value);
-        break;
-    default:
-        square.length = length_samples[value >> 3];
-        square.env_count = 0;
-        square.period = timer_period(value, square.regs[2]);
-        square.step = 0;
-        break;
+        case 0:
+            write_envelope_control(square, value);
+            square.duty = duty_thresholds[value >> 6];
+            break;
+        case 1:
+            square.sweep_on = (value >> 7) & 1;
+            square.sweep_shift = value & 7;
+            square.sweep_delay = envelope_delays[(value >> 4) & 7];
+            square.sweep_negate = (value >> 3) & 1;
+            square.period_limit = sweep_limits[value & 7] * 65536;
+            break;
+        case 2:
+            square.period = timer_period(square.regs[3], value);
+            break;
+        default:
+            square.length = length_samples[value >> 3];
+            square.env_count = 0;
+            square.period = timer_period(value, square.regs[2]);
+            square.step = 0;
+            break;
     }
 }
 
 void write_triangle(ApuTriangle& triangle, uint32_t address, uint8_t value, const Apu& apu) {
     switch (address) {
-    case 0x4008:
-        triangle.regs[0] = value;
-        triangle.hold = (value >> 7) & 1;
-        if (triangle.counter_started == 0 && triangle.length != 0) triangle.linear = linear_samples[value & 0x7F];
-        break;
-    case 0x400A:
-        triangle.regs[1] = value;
-        triangle.period = timer_period(triangle.regs[2], value);
-        break;
-    case 0x400B:
-        triangle.regs[2] = value;
-        triangle.write_latency = static_cast<int32_t>(TRIANGLE_LATENCY_CYCLES / whole_cycles_per_sample(apu));
-        triangle.period = timer_period(value, triangle.regs[1]);
-        triangle.length = length_samples[value >> 3];
-        triangle.counter_started = 0;
-        triangle.linear = linear_samples[triangle.regs[0] & 0x7F];
-        break;
-    default:  // $4009 has no effect
-        break;
+        case 0x4008:
+            triangle.regs[0] = value;
+            triangle.hold = (value >> 7) & 1;
+            if (triangle.counter_started == 0 && triangle.length != 0)
+                triangle.linear = linear_samples[value & 0x7F];
+            break;
+        case 0x400A:
+            triangle.regs[1] = value;
+            triangle.period = timer_period(triangle.regs[2], value);
+            break;
+        case 0x400B:
+            triangle.regs[2] = value;
+            triangle.write_latency =
+                static_cast<int32_t>(TRIANGLE_LATENCY_CYCLES / whole_cycles_per_sample(apu));
+            triangle.period = timer_period(value, triangle.regs[1]);
+            triangle.length = length_samples[value >> 3];
+            triangle.counter_started = 0;
+            triangle.linear = linear_samples[triangle.regs[0] & 0x7F];
+            break;
+        default:  // $4009 has no effect
+            break;
     }
 }
 
 void write_noise(ApuNoise& noise, uint32_t address, uint8_t value) {
     switch (address) {
-    case 0x400C:
-        noise.regs[0] = value;
-        write_envelope_control(noise, value);
-        break;
-    case 0x400E:
-        noise.regs[1] = value;
-        noise.period = noise_periods[value & 0x0F] * 65536;
-        noise.tap = (value & 0x80) ? 0x40 : 0x02;
-        break;
-    case 0x400F:
-        noise.regs[2] = value;
-        noise.length = length_samples[value >> 3];
-        noise.env_count = 0;
-        break;
-    default:  // $400D has no effect
-        break;
+        case 0x400C:
+            noise.regs[0] = value;
+            write_envelope_control(noise, value);
+            break;
+        case 0x400E:
+            noise.regs[1] = value;
+            noise.period = noise_periods[value & 0x0F] * 65536;
+            noise.tap = (value & 0x80) ? 0x40 : 0x02;
+            break;
+        case 0x400F:
+            noise.regs[2] = value;
+            noise.length = length_samples[value >> 3];
+            noise.env_count = 0;
+            break;
+        default:  // $400D has no effect
+            break;
     }
 }
 
 void write_dmc(ApuDmc& dmc, uint32_t address, uint8_t value) {
     switch (address) {
-    case 0x4010:
-        dmc.regs[0] = value;
-        dmc.period = dmc_periods[value & 0x0F] * 65536;
-        dmc.looping = (value >> 6) & 1;
-        dmc.irq_enabled = (value >> 7) & 1;
-        if (dmc.irq_enabled == 0) dmc.irq_flag = 0;
-        break;
-    case 0x4011:
-        // A direct load of the delta counter moves the level by the step at once (games play sampled
-        // speech this way).
-        dmc.output += ((value & 0x7F) - dmc.regs[1]) * 256;
-        dmc.regs[1] = value & 0x7F;
-        break;
-    case 0x4012:
-        dmc.regs[2] = value;
-        dmc.start_address = 0xC000 + value * 64;
-        break;
-    default:
-        dmc.regs[3] = value;
-        dmc.start_bits = value * 128 + 8;  // 16 x value + 1 bytes
-        break;
+        case 0x4010:
+            dmc.regs[0] = value;
+            dmc.period = dmc_periods[value & 0x0F] * 65536;
+            dmc.looping = (value >> 6) & 1;
+            dmc.irq_enabled = (value >> 7) & 1;
+            if (dmc.irq_enabled == 0) dmc.irq_flag = 0;
+            break;
+        case 0x4011:
+            // A direct load of the delta counter moves the level by the step at once (games play sampled
+            // speech this way).
+            dmc.output += ((value & 0x7F) - dmc.regs[1]) * 256;
+            dmc.regs[1] = value & 0x7F;
+            break;
+        case 0x4012:
+            dmc.regs[2] = value;
+            dmc.start_address = 0xC000 + value * 64;
+            break;
+        default:
+            dmc.regs[3] = value;
+            dmc.start_bits = value * 128 + 8;  // 16 x value + 1 bytes
+            break;
     }
 }
 

@@ -31,7 +31,8 @@ TEST_F(DmcChannel, DeltaCounterMovesByTwoInsideItsRange) {
         apply({{0x4010, 0x0F}, {0x4011, test_case.start}, {0x4015, 0x10}});
         dmc().output = 0;
         play_bits(1);
-        EXPECT_EQ(dmc().regs[1], test_case.expected) << int{test_case.start} << " byte " << int{test_case.byte};
+        EXPECT_EQ(dmc().regs[1], test_case.expected)
+            << int{test_case.start} << " byte " << int{test_case.byte};
         EXPECT_EQ(dmc().output, (test_case.expected - test_case.start) * 256)
             << int{test_case.start} << " byte " << int{test_case.byte};
     }

@@ -35,8 +35,10 @@ TEST_F(RegisterQueue, StatusReadsReportPlayingChannels) {
 }
 
 TEST_F(RegisterQueue, OtherAddressesReadAsTheirHighByte) {
-    const std::pair<uint32_t, uint8_t> cases[] = {{0x4000, 0x40}, {0x4014, 0x40}, {0x4018, 0x40}, {0x5FFF, 0x5F}};
-    for (const auto& [address, expected] : cases) EXPECT_EQ(apu_read(address), expected) << std::hex << address;
+    const std::pair<uint32_t, uint8_t> cases[] = {
+        {0x4000, 0x40}, {0x4014, 0x40}, {0x4018, 0x40}, {0x5FFF, 0x5F}};
+    for (const auto& [address, expected] : cases)
+        EXPECT_EQ(apu_read(address), expected) << std::hex << address;
 }
 
 TEST_F(RegisterQueue, DmcEnableShowsInStatusBeforeTheFrameIsProcessed) {

@@ -18,15 +18,18 @@ constexpr int FRAME_SAMPLES = 735;
 
 // The unsigned 8-bit samples of a mono WAV file, centred on zero; empty when the file is not one.
 std::vector<double> wav_samples(const std::vector<unsigned char>& file) {
-    if (file.size() < 44 || std::string(file.begin(), file.begin() + 4) != "RIFF" || file[34] != 8 || file[22] != 1)
+    if (file.size() < 44 || std::string(file.begin(), file.begin() + 4) != "RIFF" || file[34] != 8 ||
+        file[22] != 1)
         return {};
     std::vector<double> samples;
-    for (size_t index = 44; index < file.size(); ++index) samples.push_back(static_cast<double>(file[index]) - 128.0);
+    for (size_t index = 44; index < file.size(); ++index)
+        samples.push_back(static_cast<double>(file[index]) - 128.0);
     return samples;
 }
 
 std::vector<double> frames(const std::vector<double>& samples, int first, int last) {
-    return std::vector<double>(samples.begin() + first * FRAME_SAMPLES, samples.begin() + last * FRAME_SAMPLES);
+    return std::vector<double>(samples.begin() + first * FRAME_SAMPLES,
+                               samples.begin() + last * FRAME_SAMPLES);
 }
 
 double magnitude_at(const std::vector<double>& window, double frequency) {
@@ -75,8 +78,8 @@ TEST(Recording, PulseTriangleAndNoiseAreHeardInTurn) {
     const std::string directory = make_temporary_directory("sound-recording");
     ASSERT_FALSE(directory.empty());
     const std::string cartridge = std::string(TARNWICK_BUILD_DIR) + "/cartridges/sound_tones.nes";
-    const ProcessResult run = run_process(
-        std::string(TARNWICK_HEADLESS) + " --frames 200 --wav sound.wav " + cartridge, directory);
+    const ProcessResult run =
+        run_process(std::string(TARNWICK_HEADLESS) + " --frames 200 --wav sound.wav " + cartridge, directory);
     ASSERT_EQ(run.exit_status, 0) << run.output;
     const std::vector<double> samples = wav_samples(read_binary_file(directory + "/sound.wav"));
     ASSERT_GE(samples.size(), static_cast<size_t>(195 * FRAME_SAMPLES)) << run.output;

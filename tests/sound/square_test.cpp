@@ -57,8 +57,10 @@ TEST_F(SquareChannel, PeriodsPastTheSweepLimitAreSilentAndDoNotSweep) {
         start(0x1F, test_case.timer, test_case.sweep);
         const int32_t period = square().period;
         int32_t loudest = 0;
-        for (int sample = 0; sample < 2000; ++sample) loudest = std::max(loudest, std::abs(apu_square_sample(square())));
-        EXPECT_EQ(loudest != 0, test_case.sounds) << std::hex << test_case.timer << " sweep " << int{test_case.sweep};
+        for (int sample = 0; sample < 2000; ++sample)
+            loudest = std::max(loudest, std::abs(apu_square_sample(square())));
+        EXPECT_EQ(loudest != 0, test_case.sounds)
+            << std::hex << test_case.timer << " sweep " << int{test_case.sweep};
         EXPECT_EQ(square().period != period, test_case.period_moves)
             << std::hex << test_case.timer << " sweep " << int{test_case.sweep};
     }

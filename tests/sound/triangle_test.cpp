@@ -26,8 +26,10 @@ TEST_F(TriangleChannel, CountersStartOnlyAfterTheWriteLatencyAndNeverWhileHeld) 
         apu_reset();
         apply({{0x4015, 0x04}, {0x4008, test_case.control}, {0x400A, 0x40}, {0x400B, 0x08}});
         for (int sample = 0; sample < test_case.samples; ++sample) apu_triangle_sample(triangle());
-        EXPECT_EQ(triangle().linear, test_case.linear) << int{test_case.control} << " after " << test_case.samples;
-        EXPECT_EQ(triangle().length, test_case.length) << int{test_case.control} << " after " << test_case.samples;
+        EXPECT_EQ(triangle().linear, test_case.linear)
+            << int{test_case.control} << " after " << test_case.samples;
+        EXPECT_EQ(triangle().length, test_case.length)
+            << int{test_case.control} << " after " << test_case.samples;
     }
 }
 
