@@ -42,9 +42,13 @@ void render_span(int first, int last, int scroll_x, int scroll_y) {
     if (!clip_lines(first, end)) {
         return;
     }
-    std::memset(frame_row(first), 0, static_cast<size_t>(end - first) * FRAME_WIDTH);
-    render_sprites(first, end, 1);
-    render_background(first, end, scroll_x, scroll_y);
+    if (ppu_mask() & MASK_BACKGROUND_ON) {
+        draw_background_covering(first, end, scroll_x, scroll_y);
+        draw_sprites_into_backdrop(first, end);
+    } else {
+        // Without the background the lines are the backdrop; the behind-sprites would be erased with it.
+        std::memset(frame_row(first), 0, static_cast<size_t>(end - first) * FRAME_WIDTH);
+    }
     render_sprites(first, end, 0);
 }
 

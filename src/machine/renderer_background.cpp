@@ -18,31 +18,6 @@ int tile_palette_bits(const uint8_t* table, int tile_row, int tile_column) {
     return ((attribute >> shift) & 3) * 4;
 }
 
-// Palette 0 colour 0 is the only transparent value: colour 0 of palettes 1-3 shows the backdrop but
-// still covers the sprites behind the background.
-inline void put_pixel(uint8_t* pixel, int colour, int palette_bits) {
-    int value = colour + palette_bits;
-    if (value != 0) *pixel = static_cast<uint8_t>(value);
-}
-
-void draw_tile_row(uint8_t* line_pixels, int x, PatternRow row, int palette_bits) {
-    if (x >= 0 && x <= FRAME_WIDTH - 8) {
-        uint8_t* out = line_pixels + x;
-        for (int pair = 0; pair < 4; pair++) {
-            int shift = 6 - 2 * pair;
-            put_pixel(out + 2 * pair, (row.even >> shift) & 3, palette_bits);
-            put_pixel(out + 2 * pair + 1, (row.odd >> shift) & 3, palette_bits);
-        }
-        return;
-    }
-    // The first and the 33rd tile column stick out of the line when the fine scroll is not 0.
-    int from = std::max(0, -x);
-    int to = std::min(8, FRAME_WIDTH - x);
-    for (int pixel = from; pixel < to; pixel++) {
-        put_pixel(line_pixels + x + pixel, pattern_colour(row, pixel), palette_bits);
-    }
-}
-
 struct Band {
     int line;         // first frame line of the band
     int height;       // 1-8 lines
@@ -50,40 +25,53 @@ struct Band {
     int tile_row;     // 0-31 of the nametable
 };
 
+// Draws one tile column of a band, starting at row `line_pixels` of the frame. Covering: every pixel is
+// written, transparent ones as 0; otherwise palette 0 colour 0 is left out, the only transparent value
+// (colour 0 of palettes 1-3 shows the backdrop but still covers the sprites behind the background).
+template <bool covering>
+void draw_tile_column(uint8_t* line_pixels, int x, int height, const uint8_t* pattern, int palette_bits) {
+    const uint64_t* spread = plane_spreads.left_to_right;
+    uint64_t palette_lanes = static_cast<uint64_t>(palette_bits) * EVERY_LANE;
+    bool colour0_drawn = covering || palette_bits != 0;
+    bool whole_word = x >= 0 && x <= FRAME_WIDTH - 8;
+    for (int row = 0; row < height; row++, line_pixels += FRAME_WIDTH) {
+        uint8_t plane0 = pattern[row];
+        uint8_t plane1 = pattern[row + 8];
+        uint64_t pixels = row_colours(spread, plane0, plane1) | palette_lanes;
+        if (colour0_drawn && whole_word) {
+            store_pixels(line_pixels + x, pixels);
+            continue;
+        }
+        if (!colour0_drawn && (plane0 | plane1) == 0) continue;
+        uint64_t drawn = colour0_drawn ? ~uint64_t{0} : coloured_lanes(spread, plane0, plane1);
+        int column = clip_to_line(x, pixels, drawn);
+        if (column >= 0) blend_pixels(line_pixels + column, pixels, drawn);
+    }
+}
+
+template <bool covering>
 void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* patterns) {
     const uint8_t* table = nametable_slots[nametable];
+    uint8_t* line_pixels = frame_row(band.line);
     int tile_column = scroll_x >> 3;
     int fine_x = scroll_x & 7;
     for (int column = 0; column < TILE_COLUMNS_DRAWN; column++) {
+        int x = 8 * column - fine_x;
+        if (x >= FRAME_WIDTH) break;  // without a fine scroll the 33rd column lies wholly past the line
         if (tile_column == 32) {
             tile_column = 0;
             table = nametable_slots[nametable ^ 1];  // the horizontally adjacent nametable
         }
         uint8_t tile = table[band.tile_row * 32 + tile_column];
-        int palette_bits = tile_palette_bits(table, band.tile_row, tile_column);
         const uint8_t* pattern = patterns + tile * 16 + band.pattern_row;
-        int x = 8 * column - fine_x;
-        for (int row = 0; row < band.height; row++) {
-            uint8_t plane0 = pattern[row];
-            uint8_t plane1 = pattern[row + 8];
-            if (palette_bits == 0 && (plane0 | plane1) == 0) continue;
-            draw_tile_row(frame_row(band.line + row), x, interleave_planes(plane0, plane1), palette_bits);
-        }
+        draw_tile_column<covering>(line_pixels, x, band.height, pattern,
+                                   tile_palette_bits(table, band.tile_row, tile_column));
         tile_column++;
     }
 }
 
-}  // namespace
-
-void render_background(int first, int end, int scroll_x, int scroll_y) {
-    if (!clip_lines(first, end)) {
-        return;
-    }
-    if ((ppu_mask() & MASK_BACKGROUND_ON) == 0) {
-        // The behind-sprites already drawn in these lines go with it; the front pass still draws.
-        std::memset(frame_row(first), 0, static_cast<size_t>(end - first) * FRAME_WIDTH);
-        return;
-    }
+template <bool covering>
+void draw_background(int first, int end, int scroll_x, int scroll_y) {
     scroll_x &= 0xFF;
     scroll_y &= 0xFF;
     uint8_t control = ppu_control();
@@ -98,10 +86,28 @@ void render_background(int first, int end, int scroll_x, int scroll_y) {
             band.tile_row -= TILE_ROWS;
             nametable = (nametable + 2) & 3;
         }
-        draw_band(band, nametable, scroll_x, patterns);
+        draw_band<covering>(band, nametable, scroll_x, patterns);
         band.line += band.height;
         band.tile_row++;
         band.pattern_row = 0;
         band.height = std::min(end - band.line, 8);
     }
+}
+
+}  // namespace
+
+void render_background(int first, int end, int scroll_x, int scroll_y) {
+    if (!clip_lines(first, end)) {
+        return;
+    }
+    if ((ppu_mask() & MASK_BACKGROUND_ON) == 0) {
+        // The behind-sprites already drawn in these lines go with it; the front pass still draws.
+        std::memset(frame_row(first), 0, static_cast<size_t>(end - first) * FRAME_WIDTH);
+        return;
+    }
+    draw_background<false>(first, end, scroll_x, scroll_y);
+}
+
+void draw_background_covering(int first, int end, int scroll_x, int scroll_y) {
+    if (clip_lines(first, end)) draw_background<true>(first, end, scroll_x, scroll_y);
 }

@@ -1,7 +1,9 @@
 // What the renderer draws from and into, shared by its background and sprite passes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "machine/renderer.h"
 
@@ -28,23 +30,88 @@ inline uint8_t ppu_mask() { return renderer_bindings.cpu_space[0x2001]; }
 
 inline uint8_t* frame_row(int line) { return renderer_bindings.frame->pixels + line * FRAME_WIDTH; }
 
-// One pattern row with its two planes interleaved, so that each pixel's colour is one shift and mask
-// away: `even` holds pixels 0, 2, 4, 6 and `odd` pixels 1, 3, 5, 7, two bits each from the top down.
-struct PatternRow {
-    uint8_t even;
-    uint8_t odd;
+// A pattern row drawn a whole row at a time: each plane byte is spread by one table lookup into eight byte
+// lanes (lane p, in memory order, holds pixel p), so the two planes combine into eight pixel colours with
+// one shift and one OR, and a row reaches the frame as one 8-byte word.
+static_assert(std::endian::native == std::endian::little, "byte lane p of a word is the byte at offset p");
+
+struct PlaneSpreads {
+    uint64_t left_to_right[256];  // lane p = bit 7 - p: the pattern's own order
+    uint64_t mirrored[256];       // lane p = bit p: a horizontally flipped sprite
 };
 
-inline PatternRow interleave_planes(uint8_t plane0, uint8_t plane1) {
-    return {static_cast<uint8_t>(((plane0 >> 1) & 0x55) | (plane1 & 0xAA)),
-            static_cast<uint8_t>((plane0 & 0x55) | ((plane1 << 1) & 0xAA))};
+constexpr PlaneSpreads make_plane_spreads() {
+    PlaneSpreads spreads{};
+    for (int plane = 0; plane < 256; plane++) {
+        for (int pixel = 0; pixel < 8; pixel++) {
+            spreads.left_to_right[plane] |= static_cast<uint64_t>((plane >> (7 - pixel)) & 1) << (8 * pixel);
+            spreads.mirrored[plane] |= static_cast<uint64_t>((plane >> pixel) & 1) << (8 * pixel);
+        }
+    }
+    return spreads;
 }
 
-// Colour 0-3 of pixel 0-7 (left to right) of an interleaved row.
-inline int pattern_colour(PatternRow row, int pixel) {
-    uint8_t pair = (pixel & 1) ? row.odd : row.even;
-    return (pair >> (6 - 2 * (pixel >> 1))) & 3;
+inline constexpr PlaneSpreads plane_spreads = make_plane_spreads();
+
+constexpr uint64_t EVERY_LANE = 0x0101010101010101;
+
+// Eight pixels of a row: colour 0-3 in each lane.
+inline uint64_t row_colours(const uint64_t* spread, uint8_t plane0, uint8_t plane1) {
+    return spread[plane0] | spread[plane1] << 1;
 }
+
+// $FF in the lanes whose colour is not 0.
+inline uint64_t coloured_lanes(const uint64_t* spread, uint8_t plane0, uint8_t plane1) {
+    return spread[plane0 | plane1] * 0xFF;
+}
+
+// $FF in the lanes of `pixels` that hold 0, without a carry between lanes.
+inline uint64_t zero_lanes(uint64_t pixels) {
+    constexpr uint64_t LOW_SEVEN_BITS = 0x7F7F7F7F7F7F7F7F;
+    uint64_t high_bits = ~(((pixels & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | pixels | LOW_SEVEN_BITS);
+    return (high_bits >> 7) * 0xFF;
+}
+
+inline uint64_t load_pixels(const uint8_t* at) {
+    uint64_t pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    return pixels;
+}
+
+inline void store_pixels(uint8_t* at, uint64_t pixels) { std::memcpy(at, &pixels, sizeof pixels); }
+
+// Writes the lanes of `pixels` that `mask` selects into the eight bytes at `at`, keeping the others.
+inline void blend_pixels(uint8_t* at, uint64_t pixels, uint64_t mask) {
+    uint64_t old = load_pixels(at);
+    store_pixels(at, (old & ~mask) | (pixels & mask));
+}
+
+// Moves eight pixels whose first one falls on column x into the word that starts at the returned
+// column, dropping from the mask the lanes that fall outside columns 0-255, so that nothing reaches the
+// neighbouring lines. Returns -1 when all eight lie outside.
+inline int clip_to_line(int x, uint64_t& pixels, uint64_t& mask) {
+    if (x >= 0 && x <= FRAME_WIDTH - 8) return x;
+    if (x < 0 && x > -8) {
+        int shift = -8 * x;
+        pixels >>= shift;
+        mask >>= shift;
+        return 0;
+    }
+    if (x > FRAME_WIDTH - 8 && x < FRAME_WIDTH) {
+        int shift = 8 * (x - (FRAME_WIDTH - 8));
+        pixels <<= shift;
+        mask <<= shift;
+        return FRAME_WIDTH - 8;
+    }
+    return -1;
+}
+
+// The passes of render_span. Together they make the same picture as filling the lines with 0, drawing
+// the behind-sprites, the background over them and the front sprites, without the fill and with every
+// background pixel written once: the background is drawn covering the lines (its transparent pixels as
+// 0), and the behind-sprites go afterwards into the pixels it left at 0, the lowest-numbered sprite first.
+void draw_background_covering(int first, int end, int scroll_x, int scroll_y);
+void draw_sprites_into_backdrop(int first, int end);
 
 // Keeps a band request within the 240 lines of the frame; false when there is nothing to draw (or the
 // renderer is not bound to a machine).
