@@ -41,14 +41,16 @@ void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first
                                      ? ppu_space + (sprite.tile & 1) * 0x1000 + (sprite.tile >> 1) * 32
                                      : ppu_space + base + sprite.tile * 16;
         bool flipped = (sprite.attributes & ATTRIBUTE_FLIP_VERTICAL) != 0;
-        const uint64_t* spread = (sprite.attributes & ATTRIBUTE_FLIP_HORIZONTAL) ? plane_spreads.mirrored
-                                                                                 : plane_spreads.left_to_right;
+        const uint64_t* spread = (sprite.attributes & ATTRIBUTE_FLIP_HORIZONTAL)
+                                     ? plane_spreads.mirrored
+                                     : plane_spreads.left_to_right;
         uint64_t palette_lanes = static_cast<uint64_t>(16 + (sprite.attributes & 3) * 4) * EVERY_LANE;
         for (int row = row_first; row < row_end; row++) {
             int source_row = flipped ? height - 1 - row : row;
             const uint8_t* planes = pattern + (source_row & 8) * 2 + (source_row & 7);
             if ((planes[0] | planes[8]) == 0) continue;
-            draw(frame_row(sprite.y + row), sprite.x, row_colours(spread, planes[0], planes[8]) | palette_lanes,
+            draw(frame_row(sprite.y + row), sprite.x,
+                 row_colours(spread, planes[0], planes[8]) | palette_lanes,
                  coloured_lanes(spread, planes[0], planes[8]));
         }
     }
@@ -62,10 +64,11 @@ void render_sprites(int first, int end, int pass) {
     }
     // From 63 down to 0, each over the last, so that the lower-numbered sprite ends on top.
     uint8_t priority = pass != 0 ? ATTRIBUTE_BEHIND : 0;
-    for_each_sprite_row(first, end, priority, false, [](uint8_t* line_pixels, int x, uint64_t pixels, uint64_t opaque) {
-        int column = clip_to_line(x, pixels, opaque);
-        if (column >= 0) blend_pixels(line_pixels + column, pixels, opaque);
-    });
+    for_each_sprite_row(first, end, priority, false,
+                        [](uint8_t* line_pixels, int x, uint64_t pixels, uint64_t opaque) {
+                            int column = clip_to_line(x, pixels, opaque);
+                            if (column >= 0) blend_pixels(line_pixels + column, pixels, opaque);
+                        });
 }
 
 void draw_sprites_into_backdrop(int first, int end) {
@@ -74,11 +77,12 @@ void draw_sprites_into_backdrop(int first, int end) {
     }
     // Only pixels still at 0 take a sprite's colour, so the first sprite to reach a pixel keeps it: from 0
     // up to 63, the lower-numbered sprite ends on top, as when drawn from 63 down beneath the background.
-    for_each_sprite_row(first, end, ATTRIBUTE_BEHIND, true, [](uint8_t* line_pixels, int x, uint64_t pixels, uint64_t opaque) {
-        int column = clip_to_line(x, pixels, opaque);
-        if (column < 0) return;
-        uint64_t under = load_pixels(line_pixels + column);
-        uint64_t drawn = opaque & zero_lanes(under);
-        store_pixels(line_pixels + column, (under & ~drawn) | (pixels & drawn));
-    });
+    for_each_sprite_row(first, end, ATTRIBUTE_BEHIND, true,
+                        [](uint8_t* line_pixels, int x, uint64_t pixels, uint64_t opaque) {
+                            int column = clip_to_line(x, pixels, opaque);
+                            if (column < 0) return;
+                            uint64_t under = load_pixels(line_pixels + column);
+                            uint64_t drawn = opaque & zero_lanes(under);
+                            store_pixels(line_pixels + column, (under & ~drawn) | (pixels & drawn));
+                        });
 }
