@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+// The units in which an iNES header counts its ROMs.
+constexpr size_t PRG_ROM_UNIT = 16384;
+constexpr size_t CHR_ROM_UNIT = 8192;
+
 struct CartridgeInfo {
     uint8_t header[16];  // the image's header, exactly as read
     int32_t prg_banks;   // 16 KB units of PrgRom

@@ -11,8 +11,6 @@
 
 constexpr size_t TRAINER_SIZE = 512;
 constexpr size_t TRAINER_ADDRESS = 0x7000;
-constexpr size_t PRG_UNIT = 16384;
-constexpr size_t CHR_UNIT = 8192;
 
 constexpr uint8_t FLAG_VERTICAL = 0x01;
 constexpr uint8_t FLAG_BATTERY = 0x02;
@@ -43,15 +41,35 @@ CartridgeInfo ines_parse_header(const uint8_t* header) {
 }
 
 size_t ines_payload_size(const CartridgeInfo& info) {
-    return (info.trainer ? TRAINER_SIZE : 0) + static_cast<size_t>(info.prg_banks) * PRG_UNIT +
-           static_cast<size_t>(info.chr_banks) * CHR_UNIT;
+    return (info.trainer ? TRAINER_SIZE : 0) + static_cast<size_t>(info.prg_banks) * PRG_ROM_UNIT +
+           static_cast<size_t>(info.chr_banks) * CHR_ROM_UNIT;
 }
 
-static long bytes_after(std::FILE* file, long position) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+namespace {
+
+constexpr ImageFault NOT_INES = {"rom is not in ines format", "NOT AN INES IMAGE"};
+constexpr ImageFault TRUNCATED = {"rom image is truncated", "IMAGE IS TRUNCATED"};
+// Every board maps at least one program bank at $8000.
+constexpr ImageFault NO_PROGRAM_ROM = {"rom image has no program rom", "NO PROGRAM ROM"};
+
+long bytes_after(std::FILE* file, long position) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
     long end = std::ftell(file);
-    if (std::fseek(file, position, SEEK_SET) != 0) return 0;
+    if (std::fseek(file, position, SEEK_SET) != 0) return -1;
     return end - position;
+}
+
+}  // namespace
+
+const ImageFault* ines_examine(std::FILE* file, uint8_t* header) {
+    size_t count = std::fread(header, 1, INES_HEADER_SIZE, file);
+    if (!ines_has_magic(header, count)) return &NOT_INES;
+    if (count < INES_HEADER_SIZE) return &TRUNCATED;
+    CartridgeInfo info = ines_parse_header(header);
+    if (info.prg_banks == 0) return &NO_PROGRAM_ROM;
+    long available = bytes_after(file, static_cast<long>(INES_HEADER_SIZE));
+    if (available < 0 || static_cast<size_t>(available) < ines_payload_size(info)) return &TRUNCATED;
+    return nullptr;
 }
 
 static bool read_exactly(std::FILE* file, uint8_t* destination, size_t size) {
@@ -71,29 +89,14 @@ void cart_release_roms() {
 // of it arrived: a refused image leaves the cartridge state and CpuSpace as they were.
 static int read_image(std::FILE* file, const std::string& path) {
     uint8_t header[INES_HEADER_SIZE];
-    size_t count = std::fread(header, 1, sizeof header, file);
-    if (!ines_has_magic(header, count)) {
-        print_message("rom is not in ines format", "Error");
-        return 0;
-    }
-    if (count < sizeof header) {
-        print_message("rom image is truncated", "Error");
+    if (const ImageFault* fault = ines_examine(file, header)) {
+        print_message(fault->printed, "Error");
         return 0;
     }
     CartridgeInfo info = ines_parse_header(header);
-    // Every board maps at least one program bank at $8000.
-    if (info.prg_banks == 0) {
-        print_message("rom image has no program rom", "Error");
-        return 0;
-    }
     const size_t trainer_size = info.trainer ? TRAINER_SIZE : 0;
-    const size_t prg_size = static_cast<size_t>(info.prg_banks) * PRG_UNIT;
-    const size_t chr_size = static_cast<size_t>(info.chr_banks) * CHR_UNIT;
-    long available = bytes_after(file, static_cast<long>(INES_HEADER_SIZE));
-    if (available < 0 || static_cast<size_t>(available) < trainer_size + prg_size + chr_size) {
-        print_message("rom image is truncated", "Error");
-        return 0;
-    }
+    const size_t prg_size = static_cast<size_t>(info.prg_banks) * PRG_ROM_UNIT;
+    const size_t chr_size = static_cast<size_t>(info.chr_banks) * CHR_ROM_UNIT;
 
     uint8_t trainer[TRAINER_SIZE];
     uint8_t* prg = new (std::nothrow) uint8_t[prg_size];
@@ -108,7 +111,7 @@ static int read_image(std::FILE* file, const std::string& path) {
         !read_exactly(file, chr, chr_size)) {
         delete[] prg;
         delete[] chr;
-        print_message("rom image is truncated", "Error");
+        print_message(TRUNCATED.printed, "Error");
         return 0;
     }
 

@@ -82,8 +82,8 @@ int mapper_install(int32_t number) {
     cart_summary.header_byte7 = cartridge_info.header[7];
     cart_summary.has_character_rom = cartridge_info.chr_banks != 0 ? 1 : 0;
     cart_summary.reserved = 0;
-    prg_mask = bank_mask(int64_t{cartridge_info.prg_banks} * 16384);
-    chr_mask = bank_mask(int64_t{cartridge_info.chr_banks} * 8192);
+    prg_mask = bank_mask(int64_t{cartridge_info.prg_banks} * PRG_ROM_UNIT);
+    chr_mask = bank_mask(int64_t{cartridge_info.chr_banks} * CHR_ROM_UNIT);
     if (mapper_hooks.describe(MAPPER_INTERFACE_VERSION) == nullptr) {
         mapper_uninstall();
         return 0;
