@@ -5,7 +5,12 @@
 
 int machine_load(const std::string& path) {
     // A refused image is never powered on.
-    return cart_load(path) && machine_power_on() ? 1 : 0;
+    if (!cart_load(path)) return 0;
+    if (machine_power_on()) return 1;
+    // The power-on fails only when no board takes the image's mapper; without this line the program
+    // would end with nothing said.
+    print_message("mapper " + std::to_string(cartridge_info.mapper) + " is not supported", "Error");
+    return 0;
 }
 
 void machine_unload() { cart_unload(); }

@@ -34,6 +34,9 @@ TEST(Startup, NoArgumentPrintsTheBannerAndTheUsageLine) {
 TEST(Startup, RefusedImagesEndWithOneErrorLine) {
     std::string directory = make_temporary_directory("startup");
     write_binary_file(directory + "/junk.nes", {'h', 'e', 'l', 'l', 'o', '\n'});
+    std::vector<unsigned char> unsupported = minimal_image();
+    unsupported[6] = 0x50;
+    write_binary_file(directory + "/mapper5.nes", unsupported);
     struct Case {
         std::string arguments;
         std::string last_line;
@@ -44,6 +47,7 @@ TEST(Startup, RefusedImagesEndWithOneErrorLine) {
         {"missing.nes junk.nes", "Error: cannot find rom image\n"},  // only the first argument counts
         {"junk.nes", "Error: rom is not in ines format\n"},
         {"junk.nes missing.nes", "Error: rom is not in ines format\n"},
+        {"mapper5.nes", "Error: mapper 5 is not supported\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(TARNWICK_PROGRAM, c.arguments, directory), BANNER + c.last_line);
