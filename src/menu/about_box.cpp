@@ -1,5 +1,6 @@
 #include "menu/dialog.h"
 #include "menu/menu.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ void cmd_about() {
     while (left_button_down()) {
         if (!dialog_rest()) return;
     }
-    dialog_draw(screen_bitmap(), {230, "About Tarnwick", "Tarnwick v1.00", "", "by the Tarnwick team"});
+    dialog_draw(screen_bitmap(), {230, "About Tarnwick", std::string("Tarnwick v") + PROGRAM_VERSION, "",
+                                  "by the Tarnwick team"});
     screen_present();
     // The key that closes the box is left in the buffer: the hot keys see it next.
     while (!left_button_down() && !keypressed()) {

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The version that the start-up banner and the About box show after "Tarnwick v".
+inline constexpr char PROGRAM_VERSION[] = "1.00";
+
 extern std::string start_dir;  // the current directory when the program started
 extern std::string cfg_path;   // start_dir + "/cfg.ini"
 extern std::string rom_path;   // the image being run

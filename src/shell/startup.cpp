@@ -19,8 +19,6 @@ std::string start_dir;
 std::string cfg_path;
 std::string rom_path;
 
-static const char* const VERSION = "1.00";
-
 // The image as named on the command line; later arguments are ignored.
 static std::string image_argument;
 
@@ -94,7 +92,7 @@ static void (*const SHUT_DOWN[])() = {
 
 int tarnwick_main(int argc, char** argv) {
     menu_build();
-    std::printf("Tarnwick v%s\nWritten by the Tarnwick developers\n", VERSION);
+    std::printf("Tarnwick v%s\nWritten by the Tarnwick developers\n", PROGRAM_VERSION);
     if (argc <= 1) {
         std::printf("use: Tarnwick rom.nes\n");
         return 0;
