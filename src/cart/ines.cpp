@@ -28,10 +28,15 @@ CartridgeInfo ines_parse_header(const uint8_t* header) {
     info.prg_banks = header[4];
     info.chr_banks = header[5];
     // Old dumping tools left their name in bytes 8-15; with such a header byte 7 is noise, so only
-    // the low nibble in byte 6 is trusted and the image gets one of mappers 0-15.
+    // the low nibble in byte 6 is trusted and the image gets one of mappers 0-15. An NES 2.0 header
+    // (bits 2-3 of byte 7 are 10) fills bytes 8-15 on purpose: there byte 7 always counts, and the low
+    // nibble of byte 8 carries mapper bits 8-11, so a board beyond 255 is refused instead of being run
+    // as the wrong one.
     bool tail_is_clean = std::all_of(header + 8, header + 16, [](uint8_t byte) { return byte == 0; });
+    bool nes2 = (header[7] & 0x0C) == 0x08;
     info.mapper = header[6] >> 4;
-    if (tail_is_clean) info.mapper |= header[7] & 0xF0;
+    if (tail_is_clean || nes2) info.mapper |= header[7] & 0xF0;
+    if (nes2) info.mapper |= (header[8] & 0x0F) << 8;
     info.mirroring = (header[6] & FLAG_VERTICAL) ? 1 : 0;
     info.battery = (header[6] & FLAG_BATTERY) ? 1 : 0;
     info.trainer = (header[6] & FLAG_TRAINER) ? 1 : 0;

@@ -29,6 +29,30 @@ TEST_F(InesTest, MapperNumberTakesByteSevenOnlyWhenBytesEightToFifteenAreZero) {
     }
 }
 
+// An NES 2.0 header (bits 2-3 of byte 7 are 10) fills bytes 8-15 on purpose: byte 7 counts whatever
+// they hold, and the low nibble of byte 8 gives mapper bits 8-11.
+TEST_F(InesTest, Nes2HeaderKeepsTheMapperOfByteSeven) {
+    struct Case {
+        uint8_t byte7;
+        uint8_t byte8;
+        uint8_t byte10;  // program RAM size, set in most NES 2.0 headers
+        int mapper;
+    } cases[] = {
+        {0x48, 0x00, 0x07, 0x44}, {0x48, 0x30, 0x70, 0x44},  // the submapper in byte 8's high nibble
+        {0x48, 0x02, 0x00, 0x244}, {0x44, 0x00, 0x07, 4},   // bits 2-3 = 01: an old header with noise
+    };
+    for (const Case& c : cases) {
+        ImageLayout layout;
+        layout.byte6 = 0x41;
+        layout.byte7 = c.byte7;
+        layout.tail[0] = c.byte8;
+        layout.tail[2] = c.byte10;
+        ASSERT_EQ(cart_load(write_image("nes2.nes", make_image(layout))), 1);
+        EXPECT_EQ(cartridge_info.mapper, c.mapper) << "byte7 " << int(c.byte7) << " byte8 " << int(c.byte8);
+        cart_unload();
+    }
+}
+
 TEST_F(InesTest, FlagsOfByteSix) {
     struct Case {
         uint8_t byte6;
