@@ -1,6 +1,7 @@
 // The [cfg] section of cfg.ini, and the typed accessors the program reads and writes settings with.
 #include "shell/config.h"
 
+#include "cart/cart.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 
@@ -9,9 +10,20 @@ int32_t sound_enabled = 1;
 
 static const char* const SECTION = "cfg";
 
+// An edited file could ask for no picture at all: a negative count never runs out, and a count in the
+// millions shows one picture a day, so the menu (which opens only on shown frames) could not fix it.
+static constexpr int32_t FRAMESKIP_LIMIT = 59;
+
 void config_load() {
-    // Values are taken as written, without a range check: the Frameskip dialog is what keeps them sane.
     frameskip = config_get_int(SECTION, "frameskip", 0);
+    if (frameskip < 0 || frameskip > FRAMESKIP_LIMIT) {
+        int32_t used = frameskip < 0 ? 0 : FRAMESKIP_LIMIT;
+        print_message("frameskip " + std::to_string(frameskip) + " in cfg.ini is out of range 0-" +
+                          std::to_string(FRAMESKIP_LIMIT) + ", " + std::to_string(used) + " is used",
+                      "Error");
+        frameskip = used;
+    }
+    // Any number is taken as written: 0 is off, everything else on.
     sound_enabled = config_get_int(SECTION, "soundenabled", 1);
     LINES_PER_FRAME = 262;
 }

@@ -59,6 +59,31 @@ TEST_F(ConfigTest, ValuesAreReadAsTheLibraryParsesThem) {
     }
 }
 
+// A count that would never show a picture again (or one a day) is refused with one line; the value in
+// range nearest to it is used and stored back.
+TEST_F(ConfigTest, FrameskipOutsideItsRangeIsRefused) {
+    struct Case {
+        const char* text;
+        int32_t frameskip;
+        const char* message;
+    } cases[] = {
+        {"59", 59, ""},
+        {"60", 59, "Error: frameskip 60 in cfg.ini is out of range 0-59, 59 is used\n"},
+        {"-1", 0, "Error: frameskip -1 in cfg.ini is out of range 0-59, 0 is used\n"},
+        {"99999999999", 59, "Error: frameskip 2147483647 in cfg.ini is out of range 0-59, 59 is used\n"},
+    };
+    for (const Case& c : cases) {
+        select(std::string("[cfg]\nframeskip = ") + c.text + "\n");
+        testing::internal::CaptureStdout();
+        config_load();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(frameskip, c.frameskip) << c.text;
+        config_save();
+        EXPECT_EQ(config_get_int("cfg", "frameskip", -100), c.frameskip);
+        config_select_file(path + ".other");
+    }
+}
+
 TEST_F(ConfigTest, SavedFrameskipIsFoundAtTheNextStartAndOtherTextSurvives) {
     select("; tuned by hand\n[keys]\nup = 84\n[cfg]\nframeskip = 1\nsoundenabled = 0\n");
     config_load();
