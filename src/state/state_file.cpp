@@ -26,7 +26,11 @@ static bool read_state_file(const std::string& path, std::vector<uint8_t>& bytes
     bytes.resize(STATE_FILE_SIZE);
     size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-    return count == bytes.size();
+    if (count != bytes.size()) {
+        print_message(path + " is not a whole state file, it was not loaded", "Error");
+        return false;
+    }
+    return true;
 }
 
 // Written through write_file, so an interrupted save leaves the previous state of the slot intact.
