@@ -1,7 +1,9 @@
 // The program's life: the banner, the command line, then the subsystems brought up in a fixed order and
 // taken down in a fixed order after the main loop.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "cart/cart.h"
 #include "input/joypad.h"
@@ -49,6 +51,21 @@ static int find_rom_image() {
     return 0;
 }
 
+// Settings, battery RAM and save states are all written to the start directory. One that takes no files
+// is said once here; the game still runs, and each battery write that fails names its file.
+static int check_start_directory() {
+    std::string probe = start_dir + "/.tarnwick-XXXXXX";
+    int descriptor = mkstemp(probe.data());
+    if (descriptor < 0) {
+        print_message("cannot write in " + start_dir + ", settings, battery RAM and save states are not kept",
+                      "Error");
+        return 1;
+    }
+    close(descriptor);
+    unlink(probe.c_str());
+    return 1;
+}
+
 // Stored back at once, so that both keys are in the file from the first run on.
 static int read_settings() {
     config_select_file(cfg_path);
@@ -69,6 +86,7 @@ static int (*const START_UP[])() = {
     [] { state_slot = 0; return 1; },
     take_start_directory,
     find_rom_image,
+    check_start_directory,
     read_settings,
     machine_alloc,
     [] { return keys_load_bindings(cfg_path); },
