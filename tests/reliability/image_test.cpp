@@ -1,0 +1,62 @@
+// Images the program cannot run end it with one line saying why, and cost no save data.
+#include "bad_input.h"
+
+namespace {
+
+struct ImageCase {
+    const char* what;
+    std::vector<unsigned char> bytes;  // empty: no file at all
+    const char* message;               // the line after the banner
+};
+
+std::vector<unsigned char> truncated_image(size_t size) {
+    std::vector<unsigned char> image = ines_image(0x02, 0x00, 2);
+    image.resize(size);
+    return image;
+}
+
+}  // namespace
+
+TEST_F(BadInput, ImagesAreRefusedWithOneLineAndTheSaveIsKept) {
+    const std::vector<unsigned char> battery(8192, 0x3C);
+    const std::vector<unsigned char> bindings = text_bytes("[keys]\nup = 1\n");
+    const ImageCase cases[] = {
+        {"image missing", {}, "Error: cannot find rom image\n"},
+        {"not iNES", text_bytes("<html>not a cartridge</html>\n"), "Error: rom is not in ines format\n"},
+        {"shorter than its header promises", truncated_image(16 + 32768 - 1000), "Error: rom image is truncated\n"},
+        {"header only", truncated_image(16), "Error: rom image is truncated\n"},
+        {"half a header", truncated_image(9), "Error: rom image is truncated\n"},
+        {"zero program banks", ines_image(0x02, 0x00, 0), "Error: rom image has no program rom\n"},
+        {"unsupported mapper", ines_image(0x52, 0x00), "Error: mapper 5 is not supported\n"},
+        {"NES 2.0 board beyond the installed ones", ines_image(0x22, 0x48, 1, {0, 0, 0x07}),
+         "Error: mapper 66 is not supported\n"},
+    };
+    for (const ImageCase& c : cases) {
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) std::filesystem::remove(entry);
+        write("game.sav", battery);
+        write("cfg.ini", bindings);
+        if (!c.bytes.empty()) write("game.nes", c.bytes);
+        ProcessResult result = run("game.nes");
+        EXPECT_EQ(result.output, BANNER + c.message) << c.what;
+        EXPECT_EQ(read_binary_file(file("game.sav")), battery) << c.what;
+        EXPECT_NE(read_text_file(file("cfg.ini")).find("up = 1"), std::string::npos) << c.what;
+        expect_no_partial_files();
+    }
+}
+
+// Bytes 8-15 hold a dumping tool's name: byte 7 is noise and the board comes from byte 6 alone. An NES
+// 2.0 header fills them on purpose, and byte 7 counts.
+TEST_F(BadInput, HeaderTailsThatStillRun) {
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"garbage in bytes 8-15 over mapper 0x44", ines_image(0x42, 0x40, 1, text_bytes("DiskDude"))},
+        {"NES 2.0 header of an MMC1 board", ines_image(0x12, 0x08, 1, {0x00, 0x00, 0x07})},
+    };
+    for (const auto& c : cases) {
+        write("game.nes", c.bytes);
+        EXPECT_EQ(run("game.nes").output, BANNER) << c.what;
+        EXPECT_EQ(read_binary_file(file("game.sav")).size(), 8192u) << c.what;
+    }
+}
