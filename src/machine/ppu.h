@@ -13,9 +13,21 @@ enum MirroringMode : int32_t {
     MIRRORING_FOUR_SCREEN = 4,
 };
 
+// Bits of the $2000 control, $2001 mask and $2002 status shadows in CpuSpace, read by the registers, the
+// scheduler and the renderer.
+constexpr uint8_t CONTROL_ADDRESS_STEP_32 = 0x04;
+constexpr uint8_t CONTROL_SPRITE_PATTERNS_HIGH = 0x08;
+constexpr uint8_t CONTROL_BACKGROUND_PATTERNS_HIGH = 0x10;
+constexpr uint8_t CONTROL_SPRITES_16_HIGH = 0x20;
+constexpr uint8_t CONTROL_NMI = 0x80;
+constexpr uint8_t MASK_BACKGROUND_ON = 0x08;
+constexpr uint8_t MASK_SPRITES_ON = 0x10;
+constexpr uint8_t STATUS_SPRITE0_HIT = 0x40;
+constexpr uint8_t STATUS_VERTICAL_BLANK = 0x80;
+
 // 44 bytes, laid out as the save-state file stores them (little-endian).
 struct PpuRegisterBlock {
-    uint8_t read_pending;         // 1: the next $2007 read returns $FF and only clears this flag
+    uint8_t read_pending;  // 1: the next $2007 read returns $FF and only clears this flag
     uint8_t reserved0[3];
     uint32_t palette_dirty;       // the palette is sent to the display at the end of each rendered frame
     uint32_t scroll_changed;      // a $2005 write happened since the scheduler last closed a span
@@ -25,9 +37,9 @@ struct PpuRegisterBlock {
     uint8_t scroll_y;
     uint8_t reserved1;
     uint16_t vram_address;
-    uint8_t address_high;         // first byte of a $2006 pair
-    uint8_t pad1_index;           // next bit of joypad 1 read at $4016
-    uint8_t pad2_index;           // next bit of joypad 2 read at $4017
+    uint8_t address_high;  // first byte of a $2006 pair
+    uint8_t pad1_index;    // next bit of joypad 1 read at $4016
+    uint8_t pad2_index;    // next bit of joypad 2 read at $4017
     uint8_t reserved2[19];
 };
 static_assert(sizeof(PpuRegisterBlock) == 44);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "machine/ppu.h"
 #include "machine/renderer.h"
 
 struct RendererBindings {
@@ -18,12 +19,6 @@ extern RendererBindings renderer_bindings;
 
 constexpr int FRAME_WIDTH = 256;
 constexpr int FRAME_HEIGHT = 240;
-
-constexpr uint8_t CONTROL_SPRITE_PATTERNS_HIGH = 0x08;
-constexpr uint8_t CONTROL_BACKGROUND_PATTERNS_HIGH = 0x10;
-constexpr uint8_t CONTROL_SPRITES_16_HIGH = 0x20;
-constexpr uint8_t MASK_BACKGROUND_ON = 0x08;
-constexpr uint8_t MASK_SPRITES_ON = 0x10;
 
 inline uint8_t ppu_control() { return renderer_bindings.cpu_space[0x2000]; }
 inline uint8_t ppu_mask() { return renderer_bindings.cpu_space[0x2001]; }

@@ -8,7 +8,6 @@
 #include "input/joypad.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
-#include "machine/ppu_registers.h"
 #include "machine/renderer.h"
 #include "machine/video.h"
 #include "shell/config.h"
