@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "menu/menu_colours.h"
 #include "platform/platform.h"
 
-constexpr int POINTER_COLOUR = 201;
+// The mouse pointer is drawn in the menu's white.
+constexpr int POINTER_COLOUR = COLOUR_WHITE;
 
 extern Bitmap* frame_bitmap;
 extern Palette host_palette;

@@ -4,9 +4,7 @@
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
-
-bool left_button_down() { return (mouse_poll().buttons & LEFT_BUTTON) != 0; }
+bool left_button_down() { return (mouse_poll().buttons & MOUSE_LEFT_BUTTON) != 0; }
 
 }  // namespace
 

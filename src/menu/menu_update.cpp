@@ -2,13 +2,10 @@
 // a left click runs the entry under the pointer, the right button drags the bar.
 #include "menu/menu_layout.h"
 
-static constexpr int LEFT_BUTTON = 1;
-static constexpr int RIGHT_BUTTON = 2;
-
 void menu_update() {
     MouseState mouse = mouse_poll();
-    bool click = (mouse.buttons & LEFT_BUTTON) != 0;
-    if (mouse.buttons & RIGHT_BUTTON) {
+    bool click = (mouse.buttons & MOUSE_LEFT_BUTTON) != 0;
+    if (mouse.buttons & MOUSE_RIGHT_BUTTON) {
         // The corner under the pointer lies outside every title, so dragging closes all menus.
         menu_bar.x = mouse.x;
         menu_bar.y = mouse.y;

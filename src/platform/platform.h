@@ -106,6 +106,8 @@ struct MouseState {
     int y;        // picture coordinates, 0-239
     int buttons;  // bit 0 left, bit 1 right
 };
+constexpr int MOUSE_LEFT_BUTTON = 1;  // bits of MouseState::buttons
+constexpr int MOUSE_RIGHT_BUTTON = 2;
 MouseState mouse_poll();
 
 // ---- Audio stream -------------------------------------------------------------------------------------------
