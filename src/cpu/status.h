@@ -31,11 +31,13 @@ constexpr uint8_t WORK_NEGATIVE = 0x80;
 
 constexpr uint8_t status_to_work_rule(uint8_t p) {
     // I is copied into bit 1 as well; nothing reads it back.
-    return (p & 0x80) | ((p & 0x02) << 5) | ((p & 0x40) >> 2) | ((p & 0x04) >> 1) | (p & 0x01);
+    return (p & STATUS_NEGATIVE) | ((p & STATUS_ZERO) << 5) | ((p & STATUS_OVERFLOW) >> 2) |
+           ((p & STATUS_INTERRUPT_DISABLE) >> 1) | (p & STATUS_CARRY);
 }
 
-constexpr uint8_t work_to_status_rule(uint8_t w) {
-    return (w & 0x80) | ((w & 0x40) >> 5) | ((w & 0x10) << 2) | (w & 0x01);
+constexpr uint8_t work_to_status_rule(uint8_t work) {
+    return (work & WORK_NEGATIVE) | ((work & WORK_ZERO) >> 5) | ((work & WORK_OVERFLOW) << 2) |
+           (work & WORK_CARRY);
 }
 
 template <uint8_t (*rule)(uint8_t)>
