@@ -202,6 +202,21 @@ TEST_F(StateFile, SavingAgainReplacesTheFile) {
     EXPECT_EQ(names, std::vector<std::string>{"GAME.sq0"});  // no temporary file left behind
 }
 
+// Nothing in a state file names its cartridge: the file name alone decides which state is loaded.
+TEST_F(StateFile, AStateOfAnotherImageWithTheSameBaseNameLoads) {
+    install_board(0, 2, 1);
+    fill_known_state();
+    start_cpu();
+    ASSERT_EQ(state_save(0), 1);
+    MachineSnapshot saved = snapshot();
+    cartridge_info.image_path = "/elsewhere/GAME.NES";
+    cpu_space[0x0123] ^= 0xFF;
+    registers.x ^= 0xFF;
+    cpu_set_context(&registers);
+    EXPECT_EQ(state_load(0), 1);
+    expect_same_machine(snapshot(), saved);
+}
+
 TEST_F(StateFile, WithoutAMachineNothingIsWrittenOrRead) {
     CpuSpace = nullptr;
     EXPECT_EQ(state_save(0), 0);
