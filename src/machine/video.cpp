@@ -74,9 +74,8 @@ void frame_present() {
     if (frame_bitmap == nullptr || frame_buffer == nullptr) {
         return;
     }
-    for (int line = 0; line < SCREEN_HEIGHT; line++) {
-        std::memcpy(frame_bitmap->row(line), frame_buffer->pixels + line * SCREEN_WIDTH, SCREEN_WIDTH);
-    }
+    // frame_bitmap has the frame buffer's width, so its rows follow each other as the buffer's do.
+    std::memcpy(frame_bitmap->row(0), frame_buffer->pixels, FRAME_BUFFER_SIZE);
     if (menu_visible) {
         overlay_present();
     } else {

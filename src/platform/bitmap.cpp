@@ -31,7 +31,8 @@ Bitmap* bitmap_create(int width, int height) {
 void bitmap_destroy(Bitmap* bitmap) { delete bitmap; }
 
 void bitmap_clear(Bitmap* bitmap, int colour) {
-    if (bitmap != nullptr) std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), static_cast<uint8_t>(colour));
+    if (bitmap != nullptr)
+        std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), static_cast<uint8_t>(colour));
 }
 
 void putpixel(Bitmap* bitmap, int x, int y, int colour) {
@@ -60,11 +61,17 @@ void blit(const Bitmap* source, Bitmap* destination, int source_x, int source_y,
     width = std::min({width, source->width - source_x, destination->width - destination_x});
     height = std::min({height, source->height - source_y, destination->height - destination_y});
     if (width <= 0 || height <= 0) return;
+    if (width == source->width && width == destination->width) {
+        // Whole rows lie one after another in both: one move (memmove copes with overlap itself).
+        std::memmove(destination->row(destination_y), source->row(source_y),
+                     static_cast<size_t>(width) * static_cast<size_t>(height));
+        return;
+    }
     // Within one bitmap the rows are copied in the order that does not overwrite rows still to be read.
     bool bottom_up = source == destination && destination_y > source_y;
     for (int step = 0; step < height; ++step) {
         int row = bottom_up ? height - 1 - step : step;
-        std::memmove(destination->row(destination_y + row) + destination_x, source->row(source_y + row) + source_x,
-                     static_cast<size_t>(width));
+        std::memmove(destination->row(destination_y + row) + destination_x,
+                     source->row(source_y + row) + source_x, static_cast<size_t>(width));
     }
 }

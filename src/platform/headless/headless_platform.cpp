@@ -91,7 +91,7 @@ int headless_configure(const HeadlessOptions& options) {
     run.options = options;
     run.events = std::move(events);
     input_reset();
-    headless_screen_reset();
+    headless_screen_reset(!options.screenshot_path.empty());
     return 1;
 }
 

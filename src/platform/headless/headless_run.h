@@ -11,8 +11,9 @@ void headless_advance_frames(uint64_t frames);
 // One emulated frame: counted for the speed and one frame of time.
 void headless_count_emulated_frame();
 
-// The screen as last presented: forgotten by reset, saved as BMP at the end of a run.
-void headless_screen_reset();
+// The screen as last presented: forgotten by reset, saved as BMP at the end of a run. Kept only when
+// `keep_presented` (a screenshot is wanted), so that a run without one copies no pictures.
+void headless_screen_reset(bool keep_presented);
 // Keeps what is on the screen as presented when the screen is open; the program waits.
 void headless_screen_refresh();
 void headless_screen_save_last(const std::string& path);

@@ -10,6 +10,7 @@ namespace {
 bool screen_is_open = false;
 
 struct PresentedPicture {
+    bool wanted = false;  // only a run that writes a screenshot keeps a copy of each presented picture
     bool present = false;
     Bitmap picture;
     Palette palette{};
@@ -28,6 +29,7 @@ int screen_open() {
 void screen_close() { screen_is_open = false; }
 
 void screen_present() {
+    if (!last_presented.wanted) return;
     last_presented.picture = *screen_bitmap();
     std::memcpy(last_presented.palette, current_palette(), sizeof last_presented.palette);
     last_presented.present = true;
@@ -38,11 +40,15 @@ void headless_screen_refresh() {
     if (screen_is_open) screen_present();
 }
 
-void headless_screen_reset() { last_presented = PresentedPicture(); }
+void headless_screen_reset(bool keep_presented) {
+    last_presented = PresentedPicture();
+    last_presented.wanted = keep_presented;
+}
 
 void headless_screen_save_last(const std::string& path) {
     if (!last_presented.present) {
-        std::fprintf(stderr, "Error: no picture was shown, so no screenshot was written to %s\n", path.c_str());
+        std::fprintf(stderr, "Error: no picture was shown, so no screenshot was written to %s\n",
+                     path.c_str());
         return;
     }
     if (!bitmap_save_bmp(&last_presented.picture, last_presented.palette, path))
