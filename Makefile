@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ROM ?= $(BUILD_DIR)/demo.nes
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench test-sanitize fuzz clean
+.PHONY: all deps configure build run test soak bench test-sanitize fuzz clean
 
 all: build
 
@@ -23,8 +23,12 @@ build: deps configure
 run: build
 	$(BUILD_DIR)/tarnwick $(ROM)
 
+# The soak runs (tests/soak) are long: `make soak` runs them on their own.
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE soak
+
+soak: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 1800 -L soak
 
 bench: build
 	scripts/bench.sh $(BUILD_DIR)
@@ -32,7 +36,7 @@ bench: build
 test-sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE soak
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS from the seeds in fuzz/corpus.
 fuzz: deps
