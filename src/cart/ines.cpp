@@ -45,7 +45,8 @@ CartridgeInfo ines_parse_header(const uint8_t* header) {
     return info;
 }
 
-size_t ines_payload_size(const CartridgeInfo& info) {
+// The bytes that follow the header: trainer, program ROM and character ROM.
+static size_t payload_size(const CartridgeInfo& info) {
     return (info.trainer ? TRAINER_SIZE : 0) + static_cast<size_t>(info.prg_banks) * PRG_ROM_UNIT +
            static_cast<size_t>(info.chr_banks) * CHR_ROM_UNIT;
 }
@@ -73,7 +74,7 @@ const ImageFault* ines_examine(std::FILE* file, uint8_t* header) {
     CartridgeInfo info = ines_parse_header(header);
     if (info.prg_banks == 0) return &NO_PROGRAM_ROM;
     long available = bytes_after(file, static_cast<long>(INES_HEADER_SIZE));
-    if (available < 0 || static_cast<size_t>(available) < ines_payload_size(info)) return &TRUNCATED;
+    if (available < 0 || static_cast<size_t>(available) < payload_size(info)) return &TRUNCATED;
     return nullptr;
 }
 

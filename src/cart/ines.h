@@ -25,8 +25,6 @@ const ImageFault* ines_examine(std::FILE* file, uint8_t* header);
 
 // The header's fields (banks, mapper, mirroring, flags); image_path is left empty.
 struct CartridgeInfo ines_parse_header(const uint8_t* header);
-// The bytes that follow the header: trainer, program ROM and character ROM.
-size_t ines_payload_size(const struct CartridgeInfo& info);
 
 // Battery file -> CpuSpace $6000-$7FFF, when the cartridge has a battery and the file is whole.
 void battery_read();
