@@ -18,8 +18,9 @@ public:
     template <typename Integer>
     void field(Integer& value) {
         auto bits = static_cast<std::make_unsigned_t<Integer>>(value);
-        for (size_t n = 0; n < sizeof(Integer); n++) {
-            bytes_.push_back(static_cast<uint8_t>(bits >> (8 * n)));
+        // Low byte first whatever the host's byte order, so a file moves between machines.
+        for (size_t byte = 0; byte < sizeof(Integer); byte++) {
+            bytes_.push_back(static_cast<uint8_t>(bits >> (8 * byte)));
         }
     }
     void block(uint8_t* memory, size_t size) { bytes_.insert(bytes_.end(), memory, memory + size); }
@@ -34,8 +35,8 @@ public:
     template <typename Integer>
     void field(Integer& value) {
         std::make_unsigned_t<Integer> bits = 0;
-        for (size_t n = 0; n < sizeof(Integer); n++) {
-            bits |= static_cast<std::make_unsigned_t<Integer>>(bytes_[position_++]) << (8 * n);
+        for (size_t byte = 0; byte < sizeof(Integer); byte++) {
+            bits |= static_cast<std::make_unsigned_t<Integer>>(bytes_[position_++]) << (8 * byte);
         }
         value = static_cast<Integer>(bits);
     }
