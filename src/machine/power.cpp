@@ -44,8 +44,10 @@ int machine_alloc() {
         machine_shutdown();
         return 0;
     }
+    // The scheduler hands this buffer to the sound unit every frame: without it the first vertical blank
+    // would write through a null pointer.
     sample_buffer = allocate_cleared(SAMPLES_PER_FRAME * 8);
-    if (apu_create(SAMPLE_RATE, 60, 8) == nullptr) {
+    if (sample_buffer == nullptr || apu_create(SAMPLE_RATE, 60, 8) == nullptr) {
         print_message("cannot create the sound unit", "Error");
         machine_shutdown();
         return 0;
