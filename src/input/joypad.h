@@ -10,9 +10,8 @@ struct JoypadState {
     uint32_t pad2_buttons;  // always 0
     uint8_t reserved[8];
 };
-static_assert(sizeof(JoypadState) == 16);
-
 constexpr int JOYPAD_STATE_SIZE = 16;
+static_assert(sizeof(JoypadState) == JOYPAD_STATE_SIZE);
 
 struct KeyBindings {
     int a_button;

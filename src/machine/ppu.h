@@ -42,9 +42,8 @@ struct PpuRegisterBlock {
     uint8_t pad2_index;    // next bit of joypad 2 read at $4017
     uint8_t reserved2[19];
 };
-static_assert(sizeof(PpuRegisterBlock) == 44);
-
 constexpr int PPU_REGISTER_BLOCK_SIZE = 44;
+static_assert(sizeof(PpuRegisterBlock) == PPU_REGISTER_BLOCK_SIZE);
 
 extern PpuRegisterBlock ppu_registers;
 
