@@ -15,10 +15,13 @@ protected:
     std::string directory = make_temporary_directory("keys");
     std::string path = directory + "/cfg.ini";
 
-    void load(const std::string& text) {
-        write_binary_file(path, std::vector<unsigned char>(text.begin(), text.end()));
-        config_select_file(path);
-        keys_load_bindings(path);
+    // Selecting the file that is already selected keeps what was read from it: a fresh text needs
+    // another file name.
+    void load(const std::string& text, const std::string& file = "cfg.ini") {
+        std::string file_path = directory + "/" + file;
+        write_binary_file(file_path, std::vector<unsigned char>(text.begin(), text.end()));
+        config_select_file(file_path);
+        keys_load_bindings(file_path);
     }
 };
 
@@ -44,25 +47,31 @@ TEST_F(KeyBindingsFile, MissingSectionGivesTheDefaultsAndIsWrittenBack) {
     }
 }
 
+// A value that is not a key of the table (0, past its last key, negative, beyond 32 bits, text) leaves the
+// button on its default; every key of the table, from the first to the last, is taken as written.
 TEST_F(KeyBindingsFile, ValuesFromTheFileAndInvalidOnesFallBack) {
     load("[keys]\na_button = 75\nb_button = 0\nstart = 200\nselect = -3\nup = 0x1A\n");
-    EXPECT_EQ(key_bindings.a_button, KEY_SPACE);
-    EXPECT_EQ(key_bindings.b_button, KEY_LCONTROL);
-    EXPECT_EQ(key_bindings.start, KEY_ENTER);
-    EXPECT_EQ(key_bindings.select, KEY_TAB);
-    EXPECT_EQ(key_bindings.up, KEY_Z);
-    EXPECT_EQ(key_bindings.down, KEY_DOWN);
-}
+    struct Case {
+        const char* name;
+        int KeyBindings::*binding;
+        int expected;
+    } cases[] = {
+        {"a_button = 75", &KeyBindings::a_button, KEY_SPACE},
+        {"b_button = 0", &KeyBindings::b_button, KEY_LCONTROL},
+        {"start = 200", &KeyBindings::start, KEY_ENTER},
+        {"select = -3", &KeyBindings::select, KEY_TAB},
+        {"up = 0x1A", &KeyBindings::up, KEY_Z},
+        {"down missing", &KeyBindings::down, KEY_DOWN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(key_bindings.*c.binding, c.expected) << c.name;
 
-// The last key of the table is bound; one past it, a number beyond 32 bits and text are not keys, and
-// each such button keeps its default.
-TEST_F(KeyBindingsFile, EdgesOfTheKeyTable) {
-    load("[keys]\na_button = 1\ndown = 107\nright = 108\nleft = 99999999999\nselect = Tab\n");
-    EXPECT_EQ(key_bindings.a_button, KEY_A);
-    EXPECT_EQ(key_bindings.down, KEY_CAPSLOCK);
-    EXPECT_EQ(key_bindings.right, KEY_RIGHT);
-    EXPECT_EQ(key_bindings.left, KEY_LEFT);
-    EXPECT_EQ(key_bindings.select, KEY_TAB);
+    load("[keys]\na_button = 1\ndown = 107\nright = 108\nleft = 99999999999\nselect = Tab\n", "edges.ini");
+    const Case edges[] = {
+        {"a_button = 1", &KeyBindings::a_button, KEY_A}, {"down = 107", &KeyBindings::down, KEY_CAPSLOCK},
+        {"right = 108", &KeyBindings::right, KEY_RIGHT}, {"left = 99999999999", &KeyBindings::left, KEY_LEFT},
+        {"select = Tab", &KeyBindings::select, KEY_TAB},
+    };
+    for (const Case& c : edges) EXPECT_EQ(key_bindings.*c.binding, c.expected) << c.name;
 }
 
 TEST_F(KeyBindingsFile, RoundTripKeepsChangedBindings) {
