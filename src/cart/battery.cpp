@@ -1,7 +1,6 @@
 // Battery-backed RAM: the 8 KB at $6000-$7FFF of CpuSpace, kept in a file beside the configuration
 // between runs.
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "cart/cart.h"
@@ -60,14 +59,12 @@ std::string cart_file_name(const std::string& extension) {
 std::string battery_file_name() { return cart_file_name("sav"); }
 
 static void read_battery_file() {
-    std::FILE* file = std::fopen(battery_file_name().c_str(), "rb");
+    std::vector<uint8_t> contents;
+    long count = read_file(contents, BATTERY_RAM_SIZE, battery_file_name());
     // No file yet is the normal first run: the RAM keeps what it held.
-    if (file == nullptr) return;
-    std::vector<uint8_t> contents(BATTERY_RAM_SIZE);
-    size_t count = std::fread(contents.data(), 1, contents.size(), file);
-    std::fclose(file);
+    if (count < 0) return;
     // A short file is not a save: taking half of it would hand the game a torn RAM image.
-    if (count != contents.size()) {
+    if (count != static_cast<long>(BATTERY_RAM_SIZE)) {
         print_message("battery file is truncated, battery RAM not loaded", "Error");
         return;
     }

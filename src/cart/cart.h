@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The units in which an iNES header counts its ROMs.
 constexpr size_t PRG_ROM_UNIT = 16384;
@@ -50,6 +51,9 @@ void print_message(const std::string& text, const std::string& title);
 // Writes through a temporary file and a rename, so an interrupted write never destroys the old file.
 // Returns 1 on success.
 int write_file(const void* data, size_t size, const std::string& path);
+// Reads the first `size` bytes of `path` into `bytes` (resized to `size`). Returns how many arrived, or -1
+// when the file cannot be opened.
+long read_file(std::vector<uint8_t>& bytes, size_t size, const std::string& path);
 int base_name(std::string& destination, const std::string& source);
 int replace_extension(std::string& destination, const std::string& source, const std::string& extension,
                       size_t length);

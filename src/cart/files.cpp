@@ -34,6 +34,15 @@ int write_file(const void* data, size_t size, const std::string& path) {
     return 0;
 }
 
+long read_file(std::vector<uint8_t>& bytes, size_t size, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return -1;
+    bytes.resize(size);
+    size_t count = std::fread(bytes.data(), 1, size, file);
+    std::fclose(file);
+    return static_cast<long>(count);
+}
+
 // Both separators count, so that names written on either kind of system split the same way.
 static size_t file_name_start(const std::string& path) {
     size_t separator = path.find_last_of("/\\");

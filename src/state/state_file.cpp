@@ -1,6 +1,5 @@
 // Save states: the whole machine in one file beside the battery file. Banks come back by content
 // (the mapped bytes are inside CpuSpace and PpuSpace); the boards rebuild their bookkeeping from them.
-#include <cstdio>
 
 #include "cart/cart.h"
 #include "cart/mapper.h"
@@ -14,19 +13,17 @@ int32_t state_slot = 0;
 std::string state_file_name(int32_t slot) { return cart_file_name("sq" + std::to_string(slot)); }
 
 static bool machine_ready() {
-    return CpuSpace != nullptr && PpuSpace != nullptr && SpriteRam != nullptr && cpu_context_record != nullptr;
+    return CpuSpace != nullptr && PpuSpace != nullptr && SpriteRam != nullptr &&
+           cpu_context_record != nullptr;
 }
 
 // The whole file or nothing: a short or unreadable file is refused before the machine is touched.
 static bool read_state_file(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    long count = read_file(bytes, STATE_FILE_SIZE, path);
+    if (count < 0) {
         return false;
     }
-    bytes.resize(STATE_FILE_SIZE);
-    size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    if (count != bytes.size()) {
+    if (count != STATE_FILE_SIZE) {
         print_message(path + " is not a whole state file, it was not loaded", "Error");
         return false;
     }

@@ -71,6 +71,32 @@ TEST(FileHelpers, FileExistsOnlyForReadableFiles) {
     EXPECT_EQ(file_exists(directory), 0);
 }
 
+TEST(FileHelpers, ReadFileTellsHowManyBytesArrived) {
+    std::string directory = make_temporary_directory("files");
+    const std::vector<uint8_t> contents = {1, 2, 3};
+    write_binary_file(directory + "/three", contents);
+    struct Case {
+        const char* name;
+        size_t size;
+        long count;
+    } cases[] = {
+        {"three", 2, 2},    // only the first bytes are asked for
+        {"three", 5, 3},    // a short file says how short
+        {"absent", 5, -1},  // a file that cannot be opened
+        {"", 5, 0},         // a directory opens on Linux but yields nothing
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        std::string path = directory + (*c.name ? "/" : "") + c.name;
+        long count = read_file(bytes, c.size, path);
+        EXPECT_EQ(count, c.count) << c.name << " " << c.size;
+        if (count > 0) {
+            EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + count),
+                      std::vector<uint8_t>(contents.begin(), contents.begin() + count));
+        }
+    }
+}
+
 TEST(FileHelpers, WriteFileReplacesTheOldContentsAndLeavesNoTemporary) {
     std::string directory = make_temporary_directory("files");
     std::string path = directory + "/out.bin";
