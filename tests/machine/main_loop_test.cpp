@@ -6,8 +6,10 @@
 #include "machine/machine.h"
 #include "machine/renderer.h"
 #include "platform/headless/headless.h"
+#include "platform/host_common.h"
 #include "shell/shell.h"
 #include "sound/audio.h"
+#include "state/state.h"
 
 namespace {
 
@@ -43,8 +45,12 @@ protected:
 };
 
 int quit_line = -1;
+// Exit chosen in the middle of a scanline step, with F5 waiting in the key buffer.
 int32_t quit_at_line(int32_t line, int32_t) {
-    if (line == quit_line) quit_requested = 1;
+    if (line == quit_line) {
+        quit_requested = 1;
+        input_buffer_key(KEY_F5, 0);
+    }
     return 0;
 }
 
@@ -65,9 +71,13 @@ TEST_F(MainLoop, ARequestedQuitEndsThePassBeforeTheNextSlice) {
     start(-1, "");
     quit_line = 100;
     mapper_hooks.scanline = quit_at_line;
+    clear_keybuf();
     machine_run();
     EXPECT_EQ(current_line, 100);
     EXPECT_EQ(machine_cycles, 100 * CYCLES_PER_LINE);
+    // The pass still ran its hot-key check before the loop ended.
+    EXPECT_FALSE(keypressed());
+    EXPECT_TRUE(file_exists(state_file_name(state_slot))) << "F5 was not seen after Exit";
 }
 
 TEST_F(MainLoop, HeldEscapeStopsTheMachineAndTogglesTheMenuOnceOnRelease) {
