@@ -78,8 +78,9 @@ void draw_background(int first, int end, int scroll_x, int scroll_y) {
     const uint8_t* patterns =
         renderer_bindings.ppu_space + ((control & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 0x1000 : 0);
     int nametable = control & 3;
-    int v = first + scroll_y;
-    Band band{first, std::min(8 - (v & 7), end - first), v & 7, v >> 3};
+    // The first line's place in the nametables: its tile row and the pattern row within that tile.
+    int scrolled_line = first + scroll_y;
+    Band band{first, std::min(8 - (scrolled_line & 7), end - first), scrolled_line & 7, scrolled_line >> 3};
     while (band.line < end) {
         if (band.tile_row >= TILE_ROWS) {
             // Scrolled past the bottom: on with the vertically adjacent nametable for the rest of the call.
