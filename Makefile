@@ -36,7 +36,11 @@ bench: build
 test-sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE soak
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE 'soak|e2e'
+	# The windowed program loads the host's X11, GL and D-Bus libraries, which keep memory to the end, some
+	# of it from modules already unloaded that no suppression can name: its end-to-end runs are checked for
+	# memory errors and undefined behaviour, and leaks are checked in everything else.
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 900 -L e2e
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS from the seeds in fuzz/corpus.
 fuzz: deps
