@@ -124,9 +124,13 @@ void ProgramTest::TearDown() {
 
 void ProgramTest::start_program() {
     program = std::make_unique<ChildProcess>();
+    // The X, D-Bus and GL driver libraries behind SDL keep some memory until the process ends; in the
+    // sanitizer build the leak check would count that against our exit status, so it is left to the
+    // headless runs, which exercise all of our own code without those libraries.
     ASSERT_TRUE(program->start({TARNWICK_PROGRAM, demo_path},
-                               {session_.display_variable(), "SDL_AUDIODRIVER=dummy"}, start_directory,
-                               work_directory + "/output.txt"));
+                               {session_.display_variable(), "SDL_AUDIODRIVER=dummy",
+                                "ASAN_OPTIONS=detect_leaks=0"},
+                               start_directory, work_directory + "/output.txt"));
     window_ = session_.find_window("Tarnwick", 20, work_directory);
     ASSERT_FALSE(window_.empty()) << "no window; the program said: "
                                   << read_text_file(work_directory + "/output.txt");
