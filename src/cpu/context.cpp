@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "cpu/cpu.h"
+#include "cpu/loop.h"
 #include "cpu/state.h"
 
 namespace cpu {
@@ -10,6 +11,8 @@ CpuContext context;
 uint32_t cycles_left = 0;
 uint32_t elapsed_cycles = 0;
 uint32_t cycles_left_when_counted = 0;
+uint32_t lasting_effects = 0;
+LoopWatch loop_watch = {NO_LOOP_SEEN, 0, 0};
 
 void interrupt_sequence(uint16_t vector) {
     push_word(context.memory, context.pc);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cpu/addressing.h"
+#include "cpu/loop.h"
 #include "cpu/operations.h"
 
 namespace cpu {
@@ -33,14 +34,23 @@ constexpr BranchCondition beq = flag_set<WORK_ZERO>;
 template <BranchCondition condition>
 void branch(Registers& registers) {
     int8_t displacement = static_cast<int8_t>(fetch_byte(registers));
-    if (condition(registers)) registers.pc = static_cast<uint16_t>(registers.pc + displacement);
+    if (!condition(registers)) return;
+    registers.pc = static_cast<uint16_t>(registers.pc + displacement);
+    if (displacement < 0) follow_backward_jump(registers);
 }
 
-inline void jmp_absolute(Registers& registers) { registers.pc = fetch_word(registers); }
+inline void jmp_absolute(Registers& registers) {
+    uint16_t target = fetch_word(registers);
+    bool backward = target < registers.pc;
+    registers.pc = target;
+    if (backward) follow_backward_jump(registers);
+}
 
 // The pointer's second byte is read from the next address even across a page: a pointer at $xxFF takes
 // the target's high byte from $(xx+1)00, not from $xx00 as the processor does.
-inline void jmp_indirect(Registers& registers) { registers.pc = read_pointer(registers, fetch_word(registers)); }
+inline void jmp_indirect(Registers& registers) {
+    registers.pc = read_pointer(registers, fetch_word(registers));
+}
 
 // Both operand bytes are fetched before the return address is pushed.
 inline void jsr(Registers& registers) {

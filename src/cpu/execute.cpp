@@ -1,5 +1,6 @@
 // cpu_exec: runs whole instructions within a cycle budget.
 #include "cpu/cpu.h"
+#include "cpu/loop.h"
 #include "cpu/memory_access.h"
 #include "cpu/opcode_table.h"
 #include "cpu/state.h"
@@ -12,6 +13,8 @@
     set_status(registers, context.p);
     cycles_left = cycle_budget;
     load_cycles(registers);
+    // A loop is only recognised within one call: between calls the machine changes memory.
+    loop_watch.registers_key = NO_LOOP_SEEN;
 
     // What is left of the budget when the next instruction does not fit is dropped, not carried over.
     uint32_t result;

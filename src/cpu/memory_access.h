@@ -57,6 +57,7 @@ inline const Entry* claiming_entry(const Entry* entry, uint16_t address) {
 inline uint8_t read_data(Registers& registers, uint16_t address) {
     const ReadHandlerEntry* entry = claiming_entry(context.read_handlers, address);
     if (entry == nullptr) return registers.memory[address];
+    lasting_effects++;
     store_registers(registers);
     uint8_t value = static_cast<uint8_t>(entry->handler(address, entry));
     load_registers(registers);
@@ -65,6 +66,7 @@ inline uint8_t read_data(Registers& registers, uint16_t address) {
 
 inline void write_data(Registers& registers, uint16_t address, uint8_t value) {
     const WriteHandlerEntry* entry = claiming_entry(context.write_handlers, address);
+    lasting_effects++;
     if (entry == nullptr) {
         registers.memory[address] = value;
         return;

@@ -59,9 +59,15 @@ inline uint16_t read_vector(const uint8_t* memory, uint16_t vector) {
     return static_cast<uint16_t>(memory[vector] | memory[vector + 1] << 8);
 }
 
+// Counts what an instruction can leave behind besides the registers: memory writes, pushes and handler
+// calls (a handler may do anything). A loop whose iteration adds nothing to it and comes back to the
+// registers it started with repeats unchanged until the budget runs out (loop.h).
+extern uint32_t lasting_effects;
+
 // The stack is page 1 of memory, reached directly and never through the handler lists; `s` wraps
 // within the page, so every byte of a multi-byte push lands in $0100-$01FF.
 inline void push(uint8_t* memory, uint8_t value) {
+    lasting_effects++;
     memory[STACK_PAGE + context.s] = value;
     context.s--;
 }

@@ -1,0 +1,149 @@
+// Waiting loops: with memory reached directly, a loop that comes back to the same registers without
+// leaving anything behind has its whole iterations charged at once. The result must be the one of running
+// every instruction.
+#include <gtest/gtest.h>
+
+#include "flat_bus.h"
+
+namespace {
+
+const ReadHandlerEntry NO_READ_HANDLERS[] = {{0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+const WriteHandlerEntry NO_WRITE_HANDLERS[] = {{0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+
+struct Outcome {
+    CpuContext registers;
+    uint32_t result;
+    uint32_t ticks;
+    uint8_t flag;  // the byte at $0010 afterwards
+};
+
+struct Program {
+    const char* name;
+    std::initializer_list<uint8_t> code;  // at $8000
+    uint8_t a, x;
+    uint8_t flag;  // the byte at $0010
+};
+
+const Program PROGRAMS[] = {
+    {"LDA $10 / BEQ back", {0xA5, 0x10, 0xF0, 0xFC}, 0x00, 0x00, 0x00},
+    {"JMP to itself", {0x4C, 0x00, 0x80}, 0x00, 0x00, 0x00},
+    {"CMP $10 / BEQ back, a flag that does not change", {0xC5, 0x10, 0xF0, 0xFC}, 0x07, 0x00, 0x07},
+    {"LDA $10 / BNE back / over into NOPs",
+     {0xA5, 0x10, 0xD0, 0xFC, 0xEA, 0xEA, 0xEA, 0xEA},
+     0x00,
+     0x00,
+     0x00},
+    {"DEX / BNE back: a counting loop", {0xCA, 0xD0, 0xFD, 0x4C, 0x03, 0x80}, 0x00, 0xC8, 0x00},
+    {"BIT $10 / BVS over / JMP back", {0x24, 0x10, 0x70, 0x03, 0x4C, 0x00, 0x80}, 0x00, 0x00, 0x00},
+    {"INC $10 / JMP back: a loop that writes", {0xE6, 0x10, 0x4C, 0x00, 0x80}, 0x00, 0x00, 0x01},
+    {"two backward jumps a turn",
+     {0xA5, 0x10, 0x4C, 0x08, 0x80, 0x4C, 0x00, 0x80, 0xF0, 0xFB},
+     0x00,
+     0x00,
+     0x00},
+};
+
+class WaitingLoop : public CpuTest {
+protected:
+    void load(const Program& program) {
+        bus.clear();
+        bus.load(0x8000, program.code);
+        bus.memory[0x0010] = program.flag;
+        CpuContext context = bus.context(0x8000, 0x22);
+        context.a = program.a;
+        context.x = program.x;
+        context.read_handlers = NO_READ_HANDLERS;
+        context.write_handlers = NO_WRITE_HANDLERS;
+        start(context);
+        cpu_elapsed_ticks(1);
+    }
+
+    Outcome run(const Program& program, uint32_t budget) {
+        load(program);
+        uint32_t result = cpu_exec(budget);
+        return {registers(), result, cpu_elapsed_ticks(0), bus.memory[0x0010]};
+    }
+
+    // One call of cpu_exec per instruction, so no loop is ever seen whole: the instruction that would
+    // overrun the budget is taken back.
+    Outcome run_one_at_a_time(const Program& program, uint32_t budget) {
+        load(program);
+        uint32_t used = 0;
+        for (;;) {
+            CpuContext before = registers();
+            uint8_t flag_before = bus.memory[0x0010];
+            uint32_t cost = step();
+            if (cost == 0) break;
+            if (used + cost > budget) {
+                start(before);
+                bus.memory[0x0010] = flag_before;
+                break;
+            }
+            used += cost;
+        }
+        return {registers(), CPU_OUT_OF_CYCLES, used, bus.memory[0x0010]};
+    }
+};
+
+TEST_F(WaitingLoop, EndsWhereRunningOneInstructionAtATimeEnds) {
+    for (const Program& program : PROGRAMS) {
+        for (uint32_t budget : {7u, 113u, 1000u, 29606u}) {
+            SCOPED_TRACE(std::string(program.name) + ", budget " + std::to_string(budget));
+            Outcome expected = run_one_at_a_time(program, budget);
+            Outcome outcome = run(program, budget);
+            EXPECT_EQ(outcome.result, expected.result);
+            EXPECT_EQ(outcome.ticks, expected.ticks);
+            EXPECT_EQ(outcome.registers.pc, expected.registers.pc);
+            EXPECT_EQ(outcome.registers.a, expected.registers.a);
+            EXPECT_EQ(outcome.registers.x, expected.registers.x);
+            EXPECT_EQ(outcome.registers.p, expected.registers.p);
+            EXPECT_EQ(outcome.registers.s, expected.registers.s);
+            EXPECT_EQ(outcome.flag, expected.flag);
+        }
+    }
+}
+
+TEST_F(WaitingLoop, ChargesWholeIterationsAndStopsOnTheInstructionThatDoesNotFit) {
+    // LDA $10 / BEQ back costs 6 a turn: 18 turns of 113 leave 5, the LDA takes 3 and the BEQ no longer fits.
+    Outcome outcome = run(PROGRAMS[0], 113);
+    EXPECT_EQ(outcome.result, CPU_OUT_OF_CYCLES);
+    EXPECT_EQ(outcome.ticks, 111u);
+    EXPECT_EQ(outcome.registers.pc, 0x8002);
+}
+
+// Each of these loops leaves something behind in every turn, so each turn must reach its handler.
+uint32_t handler_calls = 0;
+uint32_t counting_read(uint32_t, const ReadHandlerEntry*) {
+    handler_calls++;
+    return 0;
+}
+void counting_write(uint32_t, uint32_t, const WriteHandlerEntry*) { handler_calls++; }
+
+TEST_F(WaitingLoop, LoopsThatReachAHandlerRunEveryTurn) {
+    const ReadHandlerEntry reads[] = {{0x2000, 0x2007, counting_read, nullptr},
+                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+    const WriteHandlerEntry writes[] = {{0x0010, 0x0010, counting_write, nullptr},
+                                        {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+    struct Case {
+        const char* name;
+        std::initializer_list<uint8_t> code;
+        uint32_t turns;  // in a budget of 113
+    } cases[] = {
+        {"LDA $2002 / BPL back (7 a turn)", {0xAD, 0x02, 0x20, 0x10, 0xFB}, 16},
+        {"LDA #0 / STA $10 / BEQ back (8 a turn)", {0xA9, 0x00, 0x85, 0x10, 0xF0, 0xFA}, 14},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        bus.clear();
+        bus.load(0x8000, test.code);
+        CpuContext context = bus.context(0x8000, 0x22);
+        context.read_handlers = reads;
+        context.write_handlers = writes;
+        start(context);
+        handler_calls = 0;
+        cpu_exec(113);
+        EXPECT_EQ(handler_calls, test.turns);
+    }
+}
+
+}  // namespace
