@@ -26,7 +26,7 @@ void expect_settings_and_battery_written(const std::string& start_directory) {
 TEST_F(ProgramTest, ExitFromTheMenuWritesSettingsAndBatteryRam) {
     ASSERT_NO_FATAL_FAILURE(start_program());
     exit_through_menu();
-    EXPECT_EQ(program->exit_status(), 0);
+    EXPECT_EQ(program->exit_status(), 0) << program_output();
     expect_settings_and_battery_written(start_directory);
 }
 
@@ -34,7 +34,7 @@ TEST_F(ProgramTest, SigtermEndsTheProgramLikeExit) {
     ASSERT_NO_FATAL_FAILURE(start_program());
     program->send_signal(SIGTERM);
     ASSERT_TRUE(program->wait_for_exit(10000));
-    EXPECT_EQ(program->exit_status(), 0);
+    EXPECT_EQ(program->exit_status(), 0) << program_output();
     expect_settings_and_battery_written(start_directory);
 }
 

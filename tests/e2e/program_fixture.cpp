@@ -127,17 +127,18 @@ void ProgramTest::start_program() {
     // The X, D-Bus and GL driver libraries behind SDL keep some memory until the process ends; in the
     // sanitizer build the leak check would count that against our exit status, so it is left to the
     // headless runs, which exercise all of our own code without those libraries.
-    ASSERT_TRUE(program->start({TARNWICK_PROGRAM, demo_path},
-                               {session_.display_variable(), "SDL_AUDIODRIVER=dummy",
-                                "ASAN_OPTIONS=detect_leaks=0"},
-                               start_directory, work_directory + "/output.txt"));
+    ASSERT_TRUE(
+        program->start({TARNWICK_PROGRAM, demo_path},
+                       {session_.display_variable(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                       start_directory, work_directory + "/output.txt"));
     window_ = session_.find_window("Tarnwick", 20, work_directory);
-    ASSERT_FALSE(window_.empty()) << "no window; the program said: "
-                                  << read_text_file(work_directory + "/output.txt");
+    ASSERT_FALSE(window_.empty()) << "no window; the program said: " << program_output();
     session_.xdotool("windowfocus " + window_, work_directory);
     point_at(200, 120);  // inside the window, away from the menu bar
     ASSERT_TRUE(wait_for_picture("the demo's title screen", title_shows, 10000));
 }
+
+std::string ProgramTest::program_output() const { return read_text_file(work_directory + "/output.txt"); }
 
 void ProgramTest::key_down(const std::string& key) { session_.xdotool("keydown " + key, work_directory); }
 void ProgramTest::key_up(const std::string& key) { session_.xdotool("keyup " + key, work_directory); }

@@ -83,6 +83,8 @@ protected:
     // File, Exit; the program must end within a few seconds.
     void exit_through_menu();
 
+    // What the program printed on standard output and standard error.
+    std::string program_output() const;
     std::string start_path(const std::string& name) const { return start_directory + "/" + name; }
 
     std::string work_directory;   // logs and pictures of the test
