@@ -15,6 +15,9 @@ struct InputState {
     std::array<bool, KEY_MAX> held{};
     std::deque<int> buffer;
     MouseState mouse{0, 0, 0};
+    // Buttons pressed since the last mouse_poll: the menu looks at the mouse once a drawn frame, and a
+    // click whose press and release both fall between two looks still counts as one look with it down.
+    int buttons_pressed_since_poll = 0;
 };
 
 InputState input;
@@ -42,15 +45,17 @@ void input_move_mouse(int x, int y) {
 }
 
 void input_set_mouse_button(int button_bit, bool down) {
-    if (down)
+    if (down) {
         input.mouse.buttons |= button_bit;
-    else
+        input.buttons_pressed_since_poll |= button_bit;
+    } else
         input.mouse.buttons &= ~button_bit;
 }
 
 void input_release_all() {
     input.held.fill(false);
     input.mouse.buttons = 0;
+    input.buttons_pressed_since_poll = 0;
 }
 
 void input_reset() { input = InputState(); }
@@ -82,5 +87,8 @@ void clear_keybuf() {
 
 MouseState mouse_poll() {
     platform_pump_events();
-    return input.mouse;
+    MouseState seen = input.mouse;
+    seen.buttons |= input.buttons_pressed_since_poll;
+    input.buttons_pressed_since_poll = 0;
+    return seen;
 }

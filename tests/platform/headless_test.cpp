@@ -104,6 +104,15 @@ TEST(HeadlessTime, TheMouseStaysInThePicture) {
     EXPECT_EQ(mouse_poll().x, 255);
 }
 
+TEST(HeadlessTime, AClickBetweenTwoLooksAtTheMouseIsSeenOnce) {
+    // The menu looks at the mouse once a drawn frame; a press and release in between still counts.
+    start_run("1 button left down\n"
+              "1 button left up\n");
+    emulate_frames(1);
+    EXPECT_EQ(mouse_poll().buttons, 1);
+    EXPECT_EQ(mouse_poll().buttons, 0);
+}
+
 TEST(HeadlessTime, TheFrameLimitAsksTheProgramToQuit) {
     start_run("", 4);
     emulate_frames(3);

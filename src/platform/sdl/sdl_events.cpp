@@ -12,9 +12,6 @@ static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RETURN == 40 && SDL_SCANCODE_K
 namespace {
 
 bool window_closed = false;
-// A button released in the same batch of events it went down in stays down until the next batch, so a
-// quick click is still seen by a program that polls the buttons.
-int buttons_to_release = 0;
 
 int mouse_button_bit(Uint8 button) {
     if (button == SDL_BUTTON_LEFT) return 1;
@@ -47,10 +44,6 @@ void update_mouse_position() {
 }  // namespace
 
 void sdl_handle_events() {
-    for (int bit = 1; bit <= 2; bit <<= 1)
-        if (buttons_to_release & bit) input_set_mouse_button(bit, false);
-    buttons_to_release = 0;
-    int pressed_now = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -59,15 +52,8 @@ void sdl_handle_events() {
             case SDL_KEYUP: handle_key(event.key); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                int bit = mouse_button_bit(event.button.button);
-                if (event.type == SDL_MOUSEBUTTONDOWN) {
-                    input_set_mouse_button(bit, true);
-                    pressed_now |= bit;
-                } else if (pressed_now & bit) {
-                    buttons_to_release |= bit;
-                } else {
-                    input_set_mouse_button(bit, false);
-                }
+                input_set_mouse_button(mouse_button_bit(event.button.button),
+                                       event.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
             case SDL_WINDOWEVENT:
