@@ -32,6 +32,12 @@ bool create_window() {
                                     SCREEN_WIDTH * DEFAULT_SCALE, SCREEN_HEIGHT * DEFAULT_SCALE,
                                     SDL_WINDOW_RESIZABLE);
     if (shown.window == nullptr) return fail("window");
+    // The picture is small and scaled by whole multiples, which SDL's own software renderer does for a
+    // few per cent of one core. An OpenGL renderer on a machine without a graphics processor (Mesa's
+    // llvmpipe, as under Xvfb) costs a dozen threads, most of a core and some 80 MB instead. SDL's
+    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION variables still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // No vsync: the sound stream paces the program, and a second clock would fight it.
     shown.renderer = SDL_CreateRenderer(shown.window, -1, SDL_RENDERER_ACCELERATED);
     if (shown.renderer == nullptr) shown.renderer = SDL_CreateRenderer(shown.window, -1, SDL_RENDERER_SOFTWARE);
@@ -39,8 +45,12 @@ bool create_window() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(shown.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_RenderSetIntegerScale(shown.renderer, SDL_TRUE);
-    shown.texture = SDL_CreateTexture(shown.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      SCREEN_WIDTH, SCREEN_HEIGHT);
+    // The texture takes the window's own layout when that is the same 32-bit order of red, green and
+    // blue, so that showing it only scales and never converts each pixel.
+    Uint32 format = SDL_GetWindowPixelFormat(shown.window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                     : SDL_PIXELFORMAT_ARGB8888;
+    shown.texture = SDL_CreateTexture(shown.renderer, format, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                      SCREEN_HEIGHT);
     if (shown.texture == nullptr) return fail("texture");
     // The program draws its own pointer.
     SDL_ShowCursor(SDL_DISABLE);
