@@ -14,6 +14,8 @@ struct HeadlessRun {
     HeadlessOptions options;
     std::vector<ScriptEvent> events;
     size_t next_event = 0;
+    // The frame of events[next_event], or never: the program polls for events several times a scanline.
+    uint64_t next_event_frame = UINT64_MAX;
     uint64_t time_frames = 0;
     uint64_t emulated_frames = 0;
     bool quit_event = false;
@@ -45,8 +47,10 @@ void fire(const ScriptEvent& event) {
 }
 
 void fire_due_events() {
+    if (run.time_frames < run.next_event_frame) return;
     while (run.next_event < run.events.size() && run.events[run.next_event].frame <= run.time_frames)
         fire(run.events[run.next_event++]);
+    run.next_event_frame = run.next_event < run.events.size() ? run.events[run.next_event].frame : UINT64_MAX;
 }
 
 bool load_script(const std::string& path, std::vector<ScriptEvent>& events) {
@@ -90,6 +94,7 @@ int headless_configure(const HeadlessOptions& options) {
     run = HeadlessRun();
     run.options = options;
     run.events = std::move(events);
+    if (!run.events.empty()) run.next_event_frame = run.events.front().frame;
     input_reset();
     headless_screen_reset(!options.screenshot_path.empty());
     return 1;
