@@ -157,3 +157,9 @@ int32_t apu_square_sample(ApuSquare& square);
 int32_t apu_triangle_sample(ApuTriangle& triangle);
 int32_t apu_noise_sample(ApuNoise& noise);
 int32_t apu_dmc_sample(ApuDmc& dmc);
+
+// The next `count` samples of each channel, added into mix[0] to mix[count - 1].
+void apu_square_add(ApuSquare& square, int32_t* mix, int32_t count);
+void apu_triangle_add(ApuTriangle& triangle, int32_t* mix, int32_t count);
+void apu_noise_add(ApuNoise& noise, int32_t* mix, int32_t count);
+void apu_dmc_add(ApuDmc& dmc, int32_t* mix, int32_t count);

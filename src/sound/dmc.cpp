@@ -55,3 +55,8 @@ int32_t apu_dmc_sample(ApuDmc& dmc) {
     }
     return scaled(dmc.output);
 }
+
+// In the same file as the sample itself, so that the loop has it inline.
+void apu_dmc_add(ApuDmc& dmc, int32_t* mix, int32_t count) {
+    for (int32_t index = 0; index < count; ++index) mix[index] += apu_dmc_sample(dmc);
+}

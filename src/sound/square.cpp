@@ -44,3 +44,8 @@ int32_t apu_square_sample(ApuSquare& square) {
     square.output = total / steps;
     return square.output;
 }
+
+// In the same file as the sample itself, so that the loop has it inline.
+void apu_square_add(ApuSquare& square, int32_t* mix, int32_t count) {
+    for (int32_t index = 0; index < count; ++index) mix[index] += apu_square_sample(square);
+}
