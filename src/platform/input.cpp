@@ -2,7 +2,6 @@
 // them from its event source; every read first lets it handle pending events.
 #include <algorithm>
 #include <array>
-#include <deque>
 
 #include "platform/host_common.h"
 
@@ -11,9 +10,30 @@ namespace {
 // Presses beyond this many unread ones are dropped, as a full keyboard buffer drops them.
 constexpr size_t KEY_BUFFER_SIZE = 64;
 
+// Unread presses, oldest first, in a fixed ring: pressing keys while a game runs takes nothing from the heap.
+struct KeyBuffer {
+    std::array<int, KEY_BUFFER_SIZE> presses{};
+    size_t oldest = 0;
+    size_t count = 0;
+
+    bool empty() const { return count == 0; }
+    bool full() const { return count == KEY_BUFFER_SIZE; }
+    void push(int value) {
+        presses[(oldest + count) % KEY_BUFFER_SIZE] = value;
+        count++;
+    }
+    int pop() {
+        int value = presses[oldest];
+        oldest = (oldest + 1) % KEY_BUFFER_SIZE;
+        count--;
+        return value;
+    }
+    void clear() { oldest = count = 0; }
+};
+
 struct InputState {
     std::array<bool, KEY_MAX> held{};
-    std::deque<int> buffer;
+    KeyBuffer buffer;
     MouseState mouse{0, 0, 0};
     // Buttons pressed since the last mouse_poll: the menu looks at the mouse once a drawn frame, and a
     // click whose press and release both fall between two looks still counts as one look with it down.
@@ -35,8 +55,8 @@ void input_release_key(int key_code) {
 }
 
 void input_buffer_key(int key_code, int character) {
-    if (!key_code_valid(key_code) || input.buffer.size() >= KEY_BUFFER_SIZE) return;
-    input.buffer.push_back(key_code << 8 | (character & 0xFF));
+    if (!key_code_valid(key_code) || input.buffer.full()) return;
+    input.buffer.push(key_code << 8 | (character & 0xFF));
 }
 
 void input_move_mouse(int x, int y) {
@@ -74,10 +94,7 @@ bool keypressed() {
 
 int readkey() {
     platform_pump_events();
-    if (input.buffer.empty()) return 0;
-    int value = input.buffer.front();
-    input.buffer.pop_front();
-    return value;
+    return input.buffer.empty() ? 0 : input.buffer.pop();
 }
 
 void clear_keybuf() {
