@@ -16,6 +16,11 @@ constexpr uint64_t BATTERY_SAVE_INTERVAL_MS = 5000;
 
 namespace {
 
+// The battery file and its temporary neighbour, named once when the image is loaded: a save made while
+// the game runs builds no strings.
+std::string battery_path;
+std::string battery_temporary_path;
+
 // What the battery file holds (or, before the first write, what the RAM held when the image was loaded),
 // and when that was.
 std::vector<uint8_t> battery_on_file;
@@ -32,16 +37,21 @@ void remember_battery_ram() {
 
 bool battery_cartridge_running() { return cartridge_info.battery && CpuSpace != nullptr && cartridge_loaded; }
 
+void name_battery_files() {
+    battery_path = battery_file_name();
+    battery_temporary_path = battery_path + ".tmp";
+}
+
 void store_battery_ram() {
-    const std::string path = battery_file_name();
-    if (write_file(battery_ram(), BATTERY_RAM_SIZE, path)) {
+    if (write_file_through(battery_ram(), BATTERY_RAM_SIZE, battery_path.c_str(),
+                           battery_temporary_path.c_str())) {
         remember_battery_ram();
         battery_failure_reported = false;
         return;
     }
     // Tried again after the next interval; the old file, if any, is still whole.
     battery_written_at = platform_milliseconds();
-    if (!battery_failure_reported) print_message("cannot write the battery file " + path, "Error");
+    if (!battery_failure_reported) print_message("cannot write the battery file " + battery_path, "Error");
     battery_failure_reported = true;
 }
 
@@ -60,7 +70,7 @@ std::string battery_file_name() { return cart_file_name("sav"); }
 
 static void read_battery_file() {
     std::vector<uint8_t> contents;
-    long count = read_file(contents, BATTERY_RAM_SIZE, battery_file_name());
+    long count = read_file(contents, BATTERY_RAM_SIZE, battery_path);
     // No file yet is the normal first run: the RAM keeps what it held.
     if (count < 0) return;
     // A short file is not a save: taking half of it would hand the game a torn RAM image.
@@ -72,6 +82,7 @@ static void read_battery_file() {
 }
 
 void battery_read() {
+    name_battery_files();
     if (!cartridge_info.battery || CpuSpace == nullptr) return;
     read_battery_file();
     // From here on only what the game changes needs writing.

@@ -51,6 +51,8 @@ void print_message(const std::string& text, const std::string& title);
 // Writes through a temporary file and a rename, so an interrupted write never destroys the old file.
 // Returns 1 on success.
 int write_file(const void* data, size_t size, const std::string& path);
+// write_file with the temporary file named by the caller: builds no strings, so it allocates nothing.
+int write_file_through(const void* data, size_t size, const char* path, const char* temporary);
 // Reads the first `size` bytes of `path` into `bytes` (resized to `size`). Returns how many arrived, or -1
 // when the file cannot be opened.
 long read_file(std::vector<uint8_t>& bytes, size_t size, const std::string& path);

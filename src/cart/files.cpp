@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,19 +21,34 @@ void print_message(const std::string& text, const std::string& title) {
     std::fflush(stdout);
 }
 
-int write_file(const void* data, size_t size, const std::string& path) {
+// Every byte of `size`, taking the partial writes and interruptions a write may return with.
+static bool write_all(int descriptor, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t count = write(descriptor, data, size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        data += count;
+        size -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
+int write_file_through(const void* data, size_t size, const char* path, const char* temporary) {
     // The bytes go to a neighbour first and replace the old file only once they are all on disk, so a
     // crash or a full disk halfway through leaves the previous save intact.
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return 0;
-    bool written = std::fwrite(data, 1, size, file) == size;
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return 1;
-    std::remove(temporary.c_str());
+    int descriptor = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) return 0;
+    bool written = write_all(descriptor, static_cast<const uint8_t*>(data), size);
+    written = fsync(descriptor) == 0 && written;
+    written = close(descriptor) == 0 && written;
+    if (written && std::rename(temporary, path) == 0) return 1;
+    unlink(temporary);
     return 0;
+}
+
+int write_file(const void* data, size_t size, const std::string& path) {
+    const std::string temporary = path + ".tmp";
+    return write_file_through(data, size, path.c_str(), temporary.c_str());
 }
 
 long read_file(std::vector<uint8_t>& bytes, size_t size, const std::string& path) {

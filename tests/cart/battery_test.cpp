@@ -116,8 +116,9 @@ TEST_F(BatteryTest, ChangedRamIsWrittenEveryFiveSecondsWhilePlaying) {
 }
 
 TEST_F(BatteryTest, FailingWriteNamesTheFileOnce) {
-    ASSERT_EQ(cart_load(battery_image("quest.nes")), 1);
+    const std::string image = battery_image("quest.nes");
     save_dir = directory + "/missing";  // a directory that is not there: every write fails
+    ASSERT_EQ(cart_load(image), 1);
     fill_battery_ram(7);
     testing::internal::CaptureStdout();
     for (int attempt = 0; attempt < 3; attempt++) {
