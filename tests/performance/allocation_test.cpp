@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 #include "cart/cart.h"
@@ -114,9 +115,14 @@ void operator delete[](void* pointer, size_t, std::align_val_t) noexcept { std::
 namespace {
 
 constexpr int WARM_UP_FRAMES = 30;
-// Less than the five seconds after which changed battery RAM is written to its file: that write opens a
-// file, which is allowed to allocate.
+// Less than the five seconds after which changed battery RAM is written to its file.
 constexpr int COUNTED_FRAMES = 250;
+
+struct CountedRun {
+    std::string image;
+    int frames = COUNTED_FRAMES;
+    std::string script;  // input for the counted frames, timed from their start; "": none
+};
 
 HeadlessOptions run_for(int frames) {
     HeadlessOptions options;
@@ -125,8 +131,9 @@ HeadlessOptions run_for(int frames) {
 }
 
 // The program's start-up, in its order, on the headless platform; then the machine runs for a while
-// before the count begins, and for COUNTED_FRAMES frames while it is on.
-long allocations_while_running(const std::string& image) {
+// before the count begins, and for the run's frames while it is on. `inspect` looks at the machine
+// before the image is unloaded.
+long allocations_while_running(const CountedRun& run, const std::function<void()>& inspect = {}) {
     std::string directory = make_temporary_directory("allocations");
     std::string settings = directory + "/cfg.ini";
     save_dir = directory;
@@ -137,17 +144,23 @@ long allocations_while_running(const std::string& image) {
     EXPECT_EQ(audio_open(settings), 1);
     EXPECT_EQ(video_open(settings), 1);
     EXPECT_EQ(frame_buffer_create(), 1);
-    EXPECT_EQ(machine_load(image), 1) << image;
+    EXPECT_EQ(machine_load(run.image), 1) << run.image;
     screen_prepare();
     menu_visible = 0;
     machine_run();
 
-    EXPECT_EQ(headless_configure(run_for(COUNTED_FRAMES)), 1);
+    HeadlessOptions counted = run_for(run.frames);
+    if (!run.script.empty()) {
+        counted.script_path = directory + "/input.txt";
+        write_binary_file(counted.script_path, std::vector<unsigned char>(run.script.begin(), run.script.end()));
+    }
+    EXPECT_EQ(headless_configure(counted), 1);
     allocations = 0;
     counting = true;
     machine_run();
     counting = false;
-    EXPECT_EQ(headless_emulated_frames(), static_cast<uint64_t>(COUNTED_FRAMES)) << image;
+    EXPECT_EQ(headless_emulated_frames(), static_cast<uint64_t>(run.frames)) << run.image;
+    if (inspect) inspect();
 
     machine_unload();
     video_close();
@@ -163,7 +176,7 @@ std::string built(const std::string& relative) { return std::string(TARNWICK_BUI
 TEST(Allocations, NoneWhileTheBuiltCartridgesRun) {
     // The demo's MMC1 board, music and battery RAM, and the test cartridges' split scroll and sound.
     for (const char* image : {"demo.nes", "cartridges/status_bar.nes", "cartridges/sound_tones.nes"}) {
-        EXPECT_EQ(allocations_while_running(built(image)), 0) << image;
+        EXPECT_EQ(allocations_while_running({built(image), COUNTED_FRAMES, ""}), 0) << image;
     }
 }
 
@@ -174,8 +187,23 @@ TEST(Allocations, NoneWhileTheSharedGamesRun) {
          {"lunarlimit.nes", "fff.nes", "hello_mmc1.nes", "hello_mmc3.nes", "mappers.nes"}) {
         std::string image = testdata_path(std::string("games/") + game);
         if (image.empty()) continue;
-        EXPECT_EQ(allocations_while_running(image), 0) << game;
+        EXPECT_EQ(allocations_while_running({image, COUNTED_FRAMES, ""}), 0) << game;
     }
+}
+
+// A game that changes its battery RAM every frame, run for two autosaves (one every five seconds of
+// headless time, frames * 1000 / 60 ms), with a key pressed before the second and released after it.
+TEST(Allocations, NoneWhileBatteryRamIsSavedAndAKeyIsPressed) {
+    CountedRun run{built("cartridges/battery_frames.nes"), 11 * 60, "420 press Right\n640 release Right\n"};
+    std::vector<unsigned char> saved;
+    EXPECT_EQ(allocations_while_running(run, [&] { saved = read_binary_file(save_dir + "/battery_frames.sav"); }), 0);
+    ASSERT_EQ(saved.size(), 0x2000u) << "no autosave during the counted frames";
+    // The file holds the second autosave, made at ten seconds with Right held: the game counted the
+    // warm-up frames and 600 of the counted ones by then.
+    const int frames_counted = saved[0] | saved[1] << 8;
+    EXPECT_GE(frames_counted, 600);
+    EXPECT_LE(frames_counted, WARM_UP_FRAMES + 600);
+    EXPECT_EQ(saved[2], 0x80) << "Right was held at the second autosave";
 }
 
 // The count itself works: an allocation made while counting is seen, through either door.

@@ -1,0 +1,47 @@
+; Changes its battery RAM every frame: each vertical blank adds one to the frame count at $6000-$6001
+; (low byte first) and stores joypad 1's buttons at $6002, A in bit 0 up to Right in bit 7.
+.include "console.inc"
+
+nrom_header %00000010   ; horizontal mirroring, battery-backed RAM at $6000-$7FFF
+
+FRAME_COUNT = $6000
+BUTTONS     = $6002
+
+.segment "CODE"
+reset:
+    console_start
+    lda #%10000000
+    sta PPU_CONTROL
+forever:
+    jmp forever
+
+; Eight reads after a falling strobe give the buttons, A first; each lands in bit 0.
+nmi:
+    pha
+    txa
+    pha
+    inc FRAME_COUNT
+    bne counted
+    inc FRAME_COUNT + 1
+counted:
+    lda #1
+    sta JOYPAD1
+    lda #0
+    sta JOYPAD1
+    ldx #8
+next_button:
+    lda JOYPAD1
+    lsr
+    ror BUTTONS
+    dex
+    bne next_button
+    pla
+    tax
+    pla
+    rti
+
+nothing:
+    rti
+
+.segment "VECTORS"
+    .word nmi, reset, nothing
