@@ -15,7 +15,6 @@ reset:
 forever:
     jmp forever
 
-; Eight reads after a falling strobe give the buttons, A first; each lands in bit 0.
 nmi:
     pha
     txa
@@ -24,17 +23,7 @@ nmi:
     bne counted
     inc FRAME_COUNT + 1
 counted:
-    lda #1
-    sta JOYPAD1
-    lda #0
-    sta JOYPAD1
-    ldx #8
-next_button:
-    lda JOYPAD1
-    lsr
-    ror BUTTONS
-    dex
-    bne next_button
+    read_joypad BUTTONS
     pla
     tax
     pla

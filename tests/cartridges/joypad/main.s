@@ -23,26 +23,11 @@ reset:
 forever:
     jmp forever
 
-; Eight reads after a falling strobe give the buttons, A first; each lands in bit 0.
-read_joypad:
-    lda #1
-    sta JOYPAD1
-    lda #0
-    sta JOYPAD1
-    ldx #8
-next_button:
-    lda JOYPAD1
-    lsr
-    ror buttons
-    dex
-    bne next_button
-    rts
-
 nmi:
     pha
     txa
     pha
-    jsr read_joypad
+    read_joypad buttons
     ppu_address BOX_ROW_ADDRESS
     lda buttons
     ldx #8
