@@ -58,5 +58,7 @@ int32_t apu_dmc_sample(ApuDmc& dmc) {
 
 // In the same file as the sample itself, so that the loop has it inline.
 void apu_dmc_add(ApuDmc& dmc, int32_t* mix, int32_t count) {
-    for (int32_t index = 0; index < count; ++index) mix[index] += apu_dmc_sample(dmc);
+    int32_t index = 0;
+    for (; index < count && dmc.bits_left != 0; ++index) mix[index] += apu_dmc_sample(dmc);
+    add_fading(dmc.output, mix + index, count - index, scaled);
 }

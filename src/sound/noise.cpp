@@ -56,5 +56,8 @@ int32_t apu_noise_sample(ApuNoise& noise) {
 
 // In the same file as the sample itself, so that the loop has it inline.
 void apu_noise_add(ApuNoise& noise, int32_t* mix, int32_t count) {
-    for (int32_t index = 0; index < count; ++index) mix[index] += apu_noise_sample(noise);
+    int32_t index = 0;
+    for (; index < count && noise.enabled != 0 && noise.length != 0; ++index)
+        mix[index] += apu_noise_sample(noise);
+    add_fading(noise.output, mix + index, count - index, scaled);
 }

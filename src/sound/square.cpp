@@ -47,5 +47,8 @@ int32_t apu_square_sample(ApuSquare& square) {
 
 // In the same file as the sample itself, so that the loop has it inline.
 void apu_square_add(ApuSquare& square, int32_t* mix, int32_t count) {
-    for (int32_t index = 0; index < count; ++index) mix[index] += apu_square_sample(square);
+    int32_t index = 0;
+    for (; index < count && square.enabled != 0 && square.length != 0; ++index)
+        mix[index] += apu_square_sample(square);
+    add_fading(square.output, mix + index, count - index, [](int32_t output) { return output; });
 }

@@ -35,5 +35,8 @@ int32_t apu_triangle_sample(ApuTriangle& triangle) {
 
 // In the same file as the sample itself, so that the loop has it inline.
 void apu_triangle_add(ApuTriangle& triangle, int32_t* mix, int32_t count) {
-    for (int32_t index = 0; index < count; ++index) mix[index] += apu_triangle_sample(triangle);
+    int32_t index = 0;
+    for (; index < count && triangle.enabled != 0 && triangle.length != 0; ++index)
+        mix[index] += apu_triangle_sample(triangle);
+    add_fading(triangle.output, mix + index, count - index, scaled);
 }

@@ -28,6 +28,21 @@ inline int32_t envelope_level(uint8_t fixed_volume, uint8_t volume, uint8_t env_
     return (fixed_volume ? volume : 15 - env_count) * 256;
 }
 
+// A channel that has fallen silent only fades: its output loses a 128th of itself each sample until that
+// rounds to nothing, and from then on every sample adds the same scaled value. Silence lasts to the end of
+// a block, since only a queued register write can wake a channel.
+template <typename Scale>
+inline void add_fading(int32_t& output, int32_t* mix, int32_t count, Scale scale) {
+    int32_t index = 0;
+    for (; index < count && (output >> 7) != 0; ++index) {
+        output -= output >> 7;
+        mix[index] += scale(output);
+    }
+    const int32_t held = scale(output);
+    if (held == 0) return;
+    for (; index < count; ++index) mix[index] += held;
+}
+
 // Turns the hardware's frame-rate timers into sample counts for `samples_per_frame` samples a frame.
 void apu_build_tables(int32_t samples_per_frame);
 // Applies, in order, every queued write stamped at or before `sample_clock`.

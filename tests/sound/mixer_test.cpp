@@ -139,3 +139,85 @@ TEST_F(Mixer, SilenceIsHex80AndAPulseSwingsAroundIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A channel that falls silent inside a block goes on fading there: the block adds exactly what the
+// channel's samples give one by one, whether it stops sounding on the way or was silent from the start.
+template <typename Channel>
+void expect_block_equals_samples(const char* name, const Channel& start,
+                                 void (*add)(Channel&, int32_t*, int32_t), int32_t (*sample)(Channel&)) {
+    constexpr int32_t count = 700;
+    const int32_t shift_before = noise_shift;
+    Channel in_block = start;
+    std::vector<int32_t> mix(count, 5);
+    add(in_block, mix.data(), count);
+    const int32_t shift_after_block = noise_shift;
+    noise_shift = shift_before;
+    Channel one_by_one = start;
+    for (int32_t index = 0; index < count; ++index) {
+        ASSERT_EQ(mix[index], 5 + sample(one_by_one)) << name << ", sample " << index;
+    }
+    EXPECT_EQ(in_block.output, one_by_one.output) << name;
+    EXPECT_EQ(shift_after_block, noise_shift) << name;
+}
+
+}  // namespace
+
+TEST_F(Mixer, AChannelFallingSilentInABlockFadesAsItsSamplesDo) {
+    // Every channel sounding: pulse 1 with a constant volume, triangle, noise, and a looping DMC sample.
+    apply({{0x4015, 0x1F},
+           {0x4000, 0x3F},
+           {0x4002, 0x40},
+           {0x4003, 0x08},
+           {0x4008, 0xFF},
+           {0x400A, 0x80},
+           {0x400B, 0x08},
+           {0x400C, 0x3F},
+           {0x400E, 0x02},
+           {0x400F, 0x08},
+           {0x4010, 0x4F},
+           {0x4012, 0x00},
+           {0x4013, 0x04}});
+    std::fill(memory.begin() + 0xC000, memory.begin() + 0xC100, 0xF0);
+    std::vector<uint8_t> buffer(2000);
+    apu_process(buffer.data(), 300);  // into the sound, with the triangle's counters started
+
+    ApuSquare square = apu->square[0];
+    ASSERT_GT(square.length, 0);
+    for (int32_t length : {square.length, 1, 350}) {
+        square.length = length;
+        expect_block_equals_samples("pulse", square, apu_square_add, apu_square_sample);
+    }
+    square.enabled = 0;
+    for (int32_t output : {0, 90, 127, 128, 3000, -1, -3000}) {
+        square.output = output;
+        expect_block_equals_samples("silent pulse", square, apu_square_add, apu_square_sample);
+    }
+
+    ApuTriangle triangle = apu->triangle;
+    ASSERT_GT(triangle.length, 0);
+    for (int32_t length : {1, 350}) {
+        triangle.length = length;
+        expect_block_equals_samples("triangle", triangle, apu_triangle_add, apu_triangle_sample);
+    }
+    ApuNoise noise = apu->noise;
+    ASSERT_GT(noise.length, 0);
+    for (int32_t length : {1, 350}) {
+        noise.length = length;
+        expect_block_equals_samples("noise", noise, apu_noise_add, apu_noise_sample);
+    }
+    noise.enabled = 0;
+    noise.output = -2500;
+    expect_block_equals_samples("silent noise", noise, apu_noise_add, apu_noise_sample);
+
+    ApuDmc dmc = apu->dmc;
+    ASSERT_GT(dmc.bits_left, 0);
+    dmc.looping = 0;
+    dmc.irq_enabled = 0;
+    dmc.bits_left = 50;
+    expect_block_equals_samples("DMC to its end", dmc, apu_dmc_add, apu_dmc_sample);
+    dmc.bits_left = 0;
+    dmc.output = 4000;
+    expect_block_equals_samples("idle DMC", dmc, apu_dmc_add, apu_dmc_sample);
+}
