@@ -13,6 +13,20 @@ PEBBLE_FRAMES    = 36
 .segment "BSS"
 respawn_tries:      .res 1
 
+; The player on top of the metatile that holds point_y, at rest; leaves A at 0. A macro rather than a
+; routine, so that landing costs the cycles it always did and the frame's sound writes keep their place.
+.macro stand_on_point_y
+    lda point_y
+    and #$F0
+    sec
+    sbc #16
+    sta player_y
+    lda #0
+    sta player_y_fraction
+    sta player_velocity_y
+    sta player_velocity_y + 1
+.endmacro
+
 .segment "CODE"
 
 update_player:
@@ -136,15 +150,7 @@ player_fall:
     sta point_y
     jsr probe_player_width
     bcc @airborne
-    lda point_y             ; stand on top of the metatile
-    and #$F0
-    sec
-    sbc #16
-    sta player_y
-    lda #0
-    sta player_y_fraction
-    sta player_velocity_y
-    sta player_velocity_y + 1
+    stand_on_point_y
     lda #1
     sta player_on_ground
     rts
@@ -368,15 +374,7 @@ respawn_player:
     sta point_y
     cmp #(LAST_MAP_ROW + 1) * 16
     bcc :-
-:   lda point_y
-    and #$F0
-    sec
-    sbc #16
-    sta player_y
-    lda #0
-    sta player_y_fraction
-    sta player_velocity_y
-    sta player_velocity_y + 1
+:   stand_on_point_y
     sta player_facing
     lda #1
     sta player_on_ground
