@@ -9,6 +9,18 @@ MARKER_LINE      = 31       ; the last line of the status bar
 .segment "BSS"
 figure_right_tile:  .res 1
 
+; The beetle's tile into figure_tile for its x position `position`: the step changes every 4 pixels
+; walked. Used by play and by the title screen.
+.macro beetle_step_tile position
+    lda position
+    and #4
+    beq :+
+    lda #SPRITE_BEETLE_2
+    bne :++
+:   lda #SPRITE_BEETLE_1
+:   sta figure_tile
+.endmacro
+
 .segment "CODE"
 
 ; Sprite 0 on the status bar's last line, behind its opaque border, so it is never seen.
@@ -176,14 +188,7 @@ draw_objects:
     jsr put_sprite
     jmp @next
 @beetle:
-    ; the step changes every 4 pixels walked
-    lda object_x_low, x
-    and #4
-    beq :+
-    lda #SPRITE_BEETLE_2
-    bne :++
-:   lda #SPRITE_BEETLE_1
-:   sta figure_tile
+    beetle_step_tile {object_x_low, x}
     lda #1
     ldy object_direction, x
     beq :+                  ; the art faces right

@@ -130,13 +130,7 @@ build_title_sprites:
     sta figure_x + 1
     lda #TITLE_GROUND_Y
     sta figure_y
-    lda title_beetle_x
-    and #4
-    beq :+
-    lda #SPRITE_BEETLE_2
-    bne :++
-:   lda #SPRITE_BEETLE_1
-:   sta figure_tile
+    beetle_step_tile title_beetle_x
     lda #1
     ldx title_beetle_direction
     beq :+
