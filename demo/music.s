@@ -29,6 +29,29 @@ HAT   = DRUM_HAT
     .byte melody, harmony, bass, drum
 .endmacro
 
+; One bar: eight eighths of melody over a chord. Pulse 2 plays the chord as an arpeggio (root, third,
+; fifth, third, twice); the triangle plays the bass root on the first beat and its fifth on the third,
+; each let go an eighth before the next; the drums play kick, hat, snare, hat, with `fill_6` and
+; `fill_8` on the sixth and eighth eighths when given (nothing and a hat otherwise).
+.macro bar root, third, fifth, bass_root, bass_fifth, m1, m2, m3, m4, m5, m6, m7, m8, fill_6, fill_8
+    row m1, root,  bass_root,  KICK
+    row m2, third, ___,        ___
+    row m3, fifth, ___,        HAT
+    row m4, third, OFF,        ___
+    row m5, root,  bass_fifth, SNARE
+    .ifblank fill_6
+        row m6, third, ___, ___
+    .else
+        row m6, third, ___, fill_6
+    .endif
+    row m7, fifth, ___, HAT
+    .ifblank fill_8
+        row m8, third, OFF, HAT
+    .else
+        row m8, third, OFF, fill_8
+    .endif
+.endmacro
+
 .segment "MUSIC"
 
 ; Pulse timer values for C2 ... B6: 1789773 / (16 * frequency) - 1, equal temperament, A4 = 440.
@@ -40,78 +63,16 @@ note_periods:
     .word  106,  100,   94,   89,   84,   79,   75,   70,   66,   63,   59,   56  ; octave 6
 
 song:
-    ;    melody harmony bass   drum
-    row  E5,    C4,     C3,    KICK     ; C
-    row  ___,   E4,     ___,   ___
-    row  G5,    G4,     ___,   HAT
-    row  ___,   E4,     OFF,   ___
-    row  C6,    C4,     G2,    SNARE
-    row  ___,   E4,     ___,   ___
-    row  G5,    G4,     ___,   HAT
-    row  E5,    E4,     OFF,   HAT
+    ;    chord         bass     melody                                      drum fills
+    bar  C4, E4, G4,   C3, G2,  E5, ___, G5, ___, C6, ___, G5,  E5           ; C
+    bar  A3, C4, E4,   A2, E2,  A5, ___, G5, ___, E5, ___, C5,  ___          ; A minor
+    bar  F3, A3, C4,   F2, C3,  F5, ___, A5, ___, C6, ___, A5,  F5           ; F
+    bar  G3, B3, D4,   G2, D3,  G5, ___, B5, ___, D6, ___, B5,  ___, ___, KICK   ; G
 
-    row  A5,    A3,     A2,    KICK     ; A minor
-    row  ___,   C4,     ___,   ___
-    row  G5,    E4,     ___,   HAT
-    row  ___,   C4,     OFF,   ___
-    row  E5,    A3,     E2,    SNARE
-    row  ___,   C4,     ___,   ___
-    row  C5,    E4,     ___,   HAT
-    row  ___,   C4,     OFF,   HAT
-
-    row  F5,    F3,     F2,    KICK     ; F
-    row  ___,   A3,     ___,   ___
-    row  A5,    C4,     ___,   HAT
-    row  ___,   A3,     OFF,   ___
-    row  C6,    F3,     C3,    SNARE
-    row  ___,   A3,     ___,   ___
-    row  A5,    C4,     ___,   HAT
-    row  F5,    A3,     OFF,   HAT
-
-    row  G5,    G3,     G2,    KICK     ; G
-    row  ___,   B3,     ___,   ___
-    row  B5,    D4,     ___,   HAT
-    row  ___,   B3,     OFF,   ___
-    row  D6,    G3,     D3,    SNARE
-    row  ___,   B3,     ___,   ___
-    row  B5,    D4,     ___,   HAT
-    row  ___,   B3,     OFF,   KICK
-
-    row  C6,    C4,     C3,    KICK     ; C, second melody
-    row  ___,   E4,     ___,   ___
-    row  B5,    G4,     ___,   HAT
-    row  ___,   E4,     OFF,   ___
-    row  G5,    C4,     G2,    SNARE
-    row  ___,   E4,     ___,   ___
-    row  E5,    G4,     ___,   HAT
-    row  ___,   E4,     OFF,   HAT
-
-    row  A5,    A3,     A2,    KICK     ; A minor
-    row  ___,   C4,     ___,   ___
-    row  C6,    E4,     ___,   HAT
-    row  ___,   C4,     OFF,   ___
-    row  E6,    A3,     E2,    SNARE
-    row  ___,   C4,     ___,   ___
-    row  C6,    E4,     ___,   HAT
-    row  ___,   C4,     OFF,   HAT
-
-    row  F5,    F3,     F2,    KICK     ; F
-    row  ___,   A3,     ___,   ___
-    row  E5,    C4,     ___,   HAT
-    row  ___,   A3,     OFF,   ___
-    row  D5,    F3,     C3,    SNARE
-    row  ___,   A3,     ___,   ___
-    row  C5,    C4,     ___,   HAT
-    row  ___,   A3,     OFF,   HAT
-
-    row  D5,    G3,     G2,    KICK     ; G, leading back to the start
-    row  ___,   B3,     ___,   ___
-    row  E5,    D4,     ___,   HAT
-    row  F5,    B3,     OFF,   ___
-    row  G5,    G3,     D3,    SNARE
-    row  ___,   B3,     ___,   SNARE
-    row  OFF,   D4,     ___,   HAT
-    row  ___,   B3,     OFF,   SNARE
+    bar  C4, E4, G4,   C3, G2,  C6, ___, B5, ___, G5, ___, E5,  ___          ; C, second melody
+    bar  A3, C4, E4,   A2, E2,  A5, ___, C6, ___, E6, ___, C6,  ___          ; A minor
+    bar  F3, A3, C4,   F2, C3,  F5, ___, E5, ___, D5, ___, C5,  ___          ; F
+    bar  G3, B3, D4,   G2, D3,  D5, ___, E5, F5,  G5, ___, OFF, ___, SNARE, SNARE   ; G, leading back
 song_end:
 
 .assert song_end - song = 256, error, "the song must be 64 rows: its row offset wraps at 256"
