@@ -44,20 +44,27 @@ void write_square(ApuSquare& square, uint32_t register_index, uint8_t value) {
     }
 }
 
+// The triangle and the noise channel keep three of their four registers: the second ($4009, $400D) does
+// nothing, so the slot of the others closes the gap. -1 for that unused one.
+int kept_register_slot(uint32_t address) {
+    const int index = static_cast<int>(address & 3);
+    return index == 0 ? 0 : index == 1 ? -1 : index - 1;
+}
+
 void write_triangle(ApuTriangle& triangle, uint32_t address, uint8_t value, const Apu& apu) {
-    switch (address) {
-        case 0x4008:
-            triangle.regs[0] = value;
+    const int slot = kept_register_slot(address);
+    if (slot < 0) return;
+    triangle.regs[slot] = value;
+    switch (slot) {
+        case 0:
             triangle.hold = (value >> 7) & 1;
             if (triangle.counter_started == 0 && triangle.length != 0)
                 triangle.linear = linear_samples[value & 0x7F];
             break;
-        case 0x400A:
-            triangle.regs[1] = value;
+        case 1:
             triangle.period = timer_period(triangle.regs[2], value);
             break;
-        case 0x400B:
-            triangle.regs[2] = value;
+        default:
             triangle.write_latency =
                 static_cast<int32_t>(TRIANGLE_LATENCY_CYCLES / whole_cycles_per_sample(apu));
             triangle.period = timer_period(value, triangle.regs[1]);
@@ -65,28 +72,24 @@ void write_triangle(ApuTriangle& triangle, uint32_t address, uint8_t value, cons
             triangle.counter_started = 0;
             triangle.linear = linear_samples[triangle.regs[0] & 0x7F];
             break;
-        default:  // $4009 has no effect
-            break;
     }
 }
 
 void write_noise(ApuNoise& noise, uint32_t address, uint8_t value) {
-    switch (address) {
-        case 0x400C:
-            noise.regs[0] = value;
+    const int slot = kept_register_slot(address);
+    if (slot < 0) return;
+    noise.regs[slot] = value;
+    switch (slot) {
+        case 0:
             write_envelope_control(noise, value);
             break;
-        case 0x400E:
-            noise.regs[1] = value;
+        case 1:
             noise.period = noise_periods[value & 0x0F] * 65536;
             noise.tap = (value & 0x80) ? 0x40 : 0x02;
             break;
-        case 0x400F:
-            noise.regs[2] = value;
+        default:
             noise.length = length_samples[value >> 3];
             noise.env_count = 0;
-            break;
-        default:  // $400D has no effect
             break;
     }
 }
