@@ -50,41 +50,33 @@ private:
     size_t position_ = 0;
 };
 
+// Consecutive integer fields, in the order given.
+template <typename Archive, typename... Integers>
+void fields(Archive& archive, Integers&... values) {
+    (archive.field(values), ...);
+}
+
 template <typename Archive>
 void ppu_register_fields(Archive& archive, PpuRegisterBlock& block) {
     archive.field(block.read_pending);
     archive.block(block.reserved0, sizeof block.reserved0);
-    archive.field(block.palette_dirty);
-    archive.field(block.scroll_changed);
-    archive.field(block.single_screen_base);
-    archive.field(block.write_toggle);
-    archive.field(block.scroll_x);
-    archive.field(block.scroll_y);
-    archive.field(block.reserved1);
-    archive.field(block.vram_address);
-    archive.field(block.address_high);
-    archive.field(block.pad1_index);
-    archive.field(block.pad2_index);
+    fields(archive, block.palette_dirty, block.scroll_changed, block.single_screen_base, block.write_toggle,
+           block.scroll_x, block.scroll_y, block.reserved1, block.vram_address, block.address_high,
+           block.pad1_index, block.pad2_index);
     archive.block(block.reserved2, sizeof block.reserved2);
 }
 
 template <typename Archive>
 void joypad_fields(Archive& archive, JoypadState& joypads) {
-    archive.field(joypads.pad1_buttons);
-    archive.field(joypads.pad2_buttons);
+    fields(archive, joypads.pad1_buttons, joypads.pad2_buttons);
     archive.block(joypads.reserved, sizeof joypads.reserved);
 }
 
 // The one list of what a state file holds, in file order; writing and reading both walk it.
 template <typename Archive>
 void state_fields(Archive& archive, CpuContext& registers) {
-    archive.field(registers.p);
-    archive.field(registers.x);
-    archive.field(registers.y);
-    archive.field(registers.s);
-    archive.field(registers.a);
-    archive.field(registers.irq_pending);
-    archive.field(registers.pc);
+    fields(archive, registers.p, registers.x, registers.y, registers.s, registers.a, registers.irq_pending,
+           registers.pc);
     archive.block(CpuSpace, CPU_SPACE_SIZE);
     archive.block(PpuSpace, PPU_SPACE_SIZE);
     archive.block(SpriteRam, SPRITE_RAM_SIZE);
