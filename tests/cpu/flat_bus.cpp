@@ -1,6 +1,7 @@
 #include "flat_bus.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 
 namespace {
@@ -22,6 +23,29 @@ void recording_write(uint32_t address, uint32_t value, const WriteHandlerEntry* 
 
 void PrintTo(const BusAccess& access, std::ostream* stream) {
     *stream << access.kind << " $" << std::hex << access.address << " = $" << int(access.value) << std::dec;
+}
+
+CpuContext with_registers(CpuContext context, const RegisterSnapshot& registers) {
+    context.pc = registers.pc;
+    context.s = registers.s;
+    context.a = registers.a;
+    context.x = registers.x;
+    context.y = registers.y;
+    context.p = registers.p;
+    return context;
+}
+
+bool same_registers(const CpuContext& ours, const RegisterSnapshot& recorded, uint8_t ignored_status) {
+    return ours.pc == recorded.pc && ours.s == recorded.s && ours.a == recorded.a && ours.x == recorded.x &&
+           ours.y == recorded.y && (ours.p & ~ignored_status) == (recorded.p & ~ignored_status);
+}
+
+std::string registers_side_by_side(const CpuContext& ours, const RegisterSnapshot& recorded) {
+    char text[80];
+    std::snprintf(text, sizeof text, "pc %04X/%04X s %02X/%02X a %02X/%02X x %02X/%02X y %02X/%02X p %02X/%02X",
+                  ours.pc, recorded.pc, ours.s, recorded.s, ours.a, recorded.a, ours.x, recorded.x, ours.y,
+                  recorded.y, ours.p, recorded.p);
+    return text;
 }
 
 FlatBus::FlatBus()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "cpu/cpu.h"
@@ -17,6 +18,19 @@ struct BusAccess {
 };
 
 void PrintTo(const BusAccess& access, std::ostream* stream);
+
+// The six registers another processor's record of an instruction gives: a trace line, a test vector.
+struct RegisterSnapshot {
+    uint16_t pc;
+    uint8_t s, a, x, y, p;
+};
+
+// `context` with the snapshot's registers in place of its own.
+CpuContext with_registers(CpuContext context, const RegisterSnapshot& registers);
+// Whether our registers are the recorded ones, P compared without the bits of `ignored_status`.
+bool same_registers(const CpuContext& ours, const RegisterSnapshot& recorded, uint8_t ignored_status = 0);
+// "pc C002/C002 s FD/FD a 00/01 ...": each register as ours/recorded, for a failure message.
+std::string registers_side_by_side(const CpuContext& ours, const RegisterSnapshot& recorded);
 
 struct FlatBus {
     std::vector<uint8_t> memory = std::vector<uint8_t>(0x10000);

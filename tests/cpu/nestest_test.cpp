@@ -19,20 +19,15 @@ constexpr int HEADER_SIZE = 16;
 constexpr int PROGRAM_BANK_SIZE = 0x4000;
 constexpr uint8_t BREAK_AND_BIT5 = 0x30;
 
-struct TraceLine {
-    uint16_t pc;
-    uint8_t a, x, y, p, s;
-};
-
-bool parse_trace_line(const std::string& text, TraceLine& line) {
+bool parse_trace_line(const std::string& text, RegisterSnapshot& line) {
     unsigned pc, a, x, y, p, s;
     size_t registers = text.find("A:");
     if (registers == std::string::npos || std::sscanf(text.c_str(), "%4x", &pc) != 1) return false;
     if (std::sscanf(text.c_str() + registers, "A:%2x X:%2x Y:%2x P:%2x SP:%2x", &a, &x, &y, &p, &s) != 5) {
         return false;
     }
-    line = {static_cast<uint16_t>(pc), static_cast<uint8_t>(a), static_cast<uint8_t>(x), static_cast<uint8_t>(y),
-            static_cast<uint8_t>(p), static_cast<uint8_t>(s)};
+    line = {static_cast<uint16_t>(pc), static_cast<uint8_t>(s), static_cast<uint8_t>(a), static_cast<uint8_t>(x),
+            static_cast<uint8_t>(y), static_cast<uint8_t>(p)};
     return true;
 }
 
@@ -71,10 +66,10 @@ TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
     std::copy_n(image.begin() + HEADER_SIZE, PROGRAM_BANK_SIZE, bus.memory.begin() + 0x8000);
     std::copy_n(image.begin() + HEADER_SIZE, PROGRAM_BANK_SIZE, bus.memory.begin() + 0xC000);
 
-    std::vector<TraceLine> trace;
+    std::vector<RegisterSnapshot> trace;
     std::istringstream log(read_text_file(log_path));
     for (std::string text; std::getline(log, text) && trace.size() <= LAST_DOCUMENTED_LINE;) {
-        TraceLine line;
+        RegisterSnapshot line;
         ASSERT_TRUE(parse_trace_line(text, line)) << "log line " << trace.size() + 1 << ": " << text;
         trace.push_back(line);
     }
@@ -84,14 +79,10 @@ TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
     context.s = 0xFD;
     start(context);
     for (int number = 1; number <= LAST_DOCUMENTED_LINE; number++) {
-        const TraceLine& expected = trace[number - 1];
+        const RegisterSnapshot& expected = trace[number - 1];
         CpuContext now = registers();
-        ASSERT_TRUE(now.pc == expected.pc && now.a == expected.a && now.x == expected.x && now.y == expected.y &&
-                    now.s == expected.s && (now.p & ~BREAK_AND_BIT5) == (expected.p & ~BREAK_AND_BIT5))
-            << "log line " << number << ": pc " << std::hex << now.pc << "/" << expected.pc << " a " << int(now.a)
-            << "/" << int(expected.a) << " x " << int(now.x) << "/" << int(expected.x) << " y " << int(now.y) << "/"
-            << int(expected.y) << " s " << int(now.s) << "/" << int(expected.s) << " p " << int(now.p) << "/"
-            << int(expected.p) << " (ours/trace's)";
+        ASSERT_TRUE(same_registers(now, expected, BREAK_AND_BIT5))
+            << "log line " << number << ": " << registers_side_by_side(now, expected) << " (ours/trace's)";
 
         const DesignedDifference* difference = designed_difference_at(number);
         std::vector<uint8_t> memory_before;
@@ -104,15 +95,7 @@ TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
             bus.memory = memory_before;
             bus.memory[difference->store_address] = value;
         } else {
-            const TraceLine& next = trace[number];
-            CpuContext resynchronised = registers();
-            resynchronised.pc = next.pc;
-            resynchronised.a = next.a;
-            resynchronised.x = next.x;
-            resynchronised.y = next.y;
-            resynchronised.s = next.s;
-            resynchronised.p = next.p;
-            start(resynchronised);
+            start(with_registers(registers(), trace[number]));
         }
     }
     // The program reports failed groups of documented instructions in $02 (0 when all passed).

@@ -17,9 +17,7 @@ constexpr uint8_t BREAK_AND_INTERRUPT = 0x14;
 constexpr uint8_t BIT5 = 0x20;
 constexpr uint8_t DECIMAL = 0x08;
 
-struct VectorState {
-    uint16_t pc;
-    uint8_t s, a, x, y, p;
+struct VectorState : RegisterSnapshot {
     std::vector<std::pair<uint16_t, uint8_t>> ram;
 };
 
@@ -176,18 +174,12 @@ TEST_P(SingleStepVectors, MatchTheProcessor) {
 
         bus.clear();
         for (const auto& [address, value] : vector.initial.ram) bus.memory[address] = value;
-        CpuContext context = bus.context(vector.initial.pc, vector.initial.p);
-        context.s = vector.initial.s;
-        context.a = vector.initial.a;
-        context.x = vector.initial.x;
-        context.y = vector.initial.y;
-        start(context);
+        start(with_registers(bus.context(0), vector.initial));
         step();
 
         CpuContext after = registers();
         const VectorState& expected = vector.final;
-        bool same = after.pc == expected.pc && after.s == expected.s && after.a == expected.a &&
-                    after.x == expected.x && after.y == expected.y && after.p == expected.p;
+        bool same = same_registers(after, expected);
         for (const auto& [address, value] : expected.ram) same = same && bus.memory[address] == value;
         // Every data access made through the lists is one the processor made too: no stray reads or writes.
         for (const BusAccess& access : bus.accesses) {
@@ -199,12 +191,7 @@ TEST_P(SingleStepVectors, MatchTheProcessor) {
             same = same && found;
         }
         if (!same && ++mismatches <= 3) {
-            char registers_text[160];
-            std::snprintf(registers_text, sizeof registers_text,
-                          "pc %04X/%04X s %02X/%02X a %02X/%02X x %02X/%02X y %02X/%02X p %02X/%02X", after.pc,
-                          expected.pc, after.s, expected.s, after.a, expected.a, after.x, expected.x, after.y,
-                          expected.y, after.p, expected.p);
-            ADD_FAILURE() << "case \"" << vector.name << "\": " << registers_text
+            ADD_FAILURE() << "case \"" << vector.name << "\": " << registers_side_by_side(after, expected)
                           << " (ours/processor's), or memory or bus accesses differ";
         }
     }
