@@ -15,18 +15,13 @@ reset:
 forever:
     jmp forever
 
+; The main loop keeps nothing in the registers, so the handler need not save them.
 nmi:
-    pha
-    txa
-    pha
     inc FRAME_COUNT
     bne counted
     inc FRAME_COUNT + 1
 counted:
     read_joypad BUTTONS
-    pla
-    tax
-    pla
     rti
 
 nothing:
