@@ -32,15 +32,37 @@ int32_t samples_before_next_write(const Apu& apu, uint32_t sample_clock, int32_t
     return samples < limit ? static_cast<int32_t>(samples) : limit;
 }
 
+int32_t clip(int32_t value) { return value < -32768 ? -32768 : value > 32767 ? 32767 : value; }
+
 // Mode 1 averages with the previous sample; other non-zero modes weight the current one by 3/4.
-int32_t filter(int32_t mode, int32_t sum) {
+int32_t filter(int32_t mode, int32_t sum, int32_t& previous) {
     if (mode == 0) return sum;
-    const int32_t filtered = mode == 1 ? (sum + filter_memory) >> 1 : (3 * sum + filter_memory) >> 2;
-    filter_memory = sum;
+    const int32_t filtered = mode == 1 ? (sum + previous) >> 1 : (3 * sum + previous) >> 2;
+    previous = sum;
     return filtered;
 }
 
-int32_t clip(int32_t value) { return value < -32768 ? -32768 : value > 32767 ? 32767 : value; }
+// The output bytes could alias any variable, so the format, the filter mode and the filter's memory are
+// held in locals for the block rather than read back after every byte stored.
+uint8_t* store_block(const Apu& apu, const int32_t* mix, int32_t count, uint8_t* out) {
+    const int32_t mode = apu.filter_mode;
+    int32_t previous = filter_memory;
+    if (apu.sample_bits == 16) {
+        for (int32_t position = 0; position < count; ++position) {
+            const int32_t sample = clip(2 * filter(mode, mix[position], previous));
+            out[0] = static_cast<uint8_t>(sample & 0xFF);
+            out[1] = static_cast<uint8_t>((sample >> 8) & 0xFF);
+            out += 2;
+        }
+    } else {
+        for (int32_t position = 0; position < count; ++position) {
+            const int32_t sample = clip(2 * filter(mode, mix[position], previous));
+            *out++ = static_cast<uint8_t>(((sample >> 8) & 0xFF) ^ 0x80);
+        }
+    }
+    filter_memory = previous;
+    return out;
+}
 }  // namespace
 
 void apu_process(uint8_t* buffer, int32_t count) {
@@ -56,16 +78,7 @@ void apu_process(uint8_t* buffer, int32_t count) {
         const int32_t limit = count - index < MIX_BLOCK ? count - index : MIX_BLOCK;
         const int32_t block = samples_before_next_write(*apu, sample_clock, clock_step, limit);
         mix_channels(*apu, mix, block);
-        for (int32_t position = 0; position < block; ++position) {
-            const int32_t sample = clip(2 * filter(apu->filter_mode, mix[position]));
-            if (apu->sample_bits == 16) {
-                out[0] = static_cast<uint8_t>(sample & 0xFF);
-                out[1] = static_cast<uint8_t>((sample >> 8) & 0xFF);
-                out += 2;
-            } else {
-                *out++ = static_cast<uint8_t>(((sample >> 8) & 0xFF) ^ 0x80);
-            }
-        }
+        out = store_block(*apu, mix, block, out);
         sample_clock += static_cast<uint32_t>(block * clock_step);
         index += block;
     }
