@@ -12,6 +12,7 @@ uint32_t cycles_left = 0;
 uint32_t elapsed_cycles = 0;
 uint32_t cycles_left_when_counted = 0;
 uint32_t lasting_effects = 0;
+bool read_left_no_trace = false;
 LoopWatch loop_watch = {NO_LOOP_SEEN, 0, 0};
 
 void interrupt_sequence(uint16_t vector) {
@@ -64,3 +65,5 @@ uint32_t cpu_elapsed_ticks(int clear) {
 
 // Every instruction costs at least 2, so a budget of 1 ends cpu_exec after the instruction in progress.
 void cpu_release_timeslice() { cpu::cycles_left = 1; }
+
+void cpu_read_left_no_trace() { cpu::read_left_no_trace = true; }

@@ -49,3 +49,7 @@ int cpu_nmi();
 int cpu_irq();
 uint32_t cpu_elapsed_ticks(int clear);
 void cpu_release_timeslice();
+// Called by a read handler whose read changed nothing (it only read memory, as the CPU could have): the
+// CPU then counts the read like one of its own, so a loop that waits on that address can be charged in
+// whole iterations instead of being run one instruction at a time. Has no effect outside a read handler.
+void cpu_read_left_no_trace();

@@ -57,10 +57,11 @@ inline const Entry* claiming_entry(const Entry* entry, uint16_t address) {
 inline uint8_t read_data(Registers& registers, uint16_t address) {
     const ReadHandlerEntry* entry = claiming_entry(context.read_handlers, address);
     if (entry == nullptr) return registers.memory[address];
-    lasting_effects++;
+    read_left_no_trace = false;
     store_registers(registers);
     uint8_t value = static_cast<uint8_t>(entry->handler(address, entry));
     load_registers(registers);
+    if (!read_left_no_trace) lasting_effects++;
     return value;
 }
 

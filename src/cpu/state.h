@@ -63,6 +63,8 @@ inline uint16_t read_vector(const uint8_t* memory, uint16_t vector) {
 // calls (a handler may do anything). A loop whose iteration adds nothing to it and comes back to the
 // registers it started with repeats unchanged until the budget runs out (loop.h).
 extern uint32_t lasting_effects;
+// Set by cpu_read_left_no_trace during the read handler call in progress.
+extern bool read_left_no_trace;
 
 // The stack is page 1 of memory, reached directly and never through the handler lists; `s` wraps
 // within the page, so every byte of a multi-byte push lands in $0100-$01FF.

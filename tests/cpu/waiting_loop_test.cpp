@@ -146,4 +146,36 @@ TEST_F(WaitingLoop, LoopsThatReachAHandlerRunEveryTurn) {
     }
 }
 
+// The machine's bus claims every address; it says which of its reads left no trace (RAM, ROM), and a loop
+// polling such an address is then charged in whole iterations all the same.
+const uint8_t* plain_memory = nullptr;
+uint32_t plain_read(uint32_t address, const ReadHandlerEntry*) {
+    handler_calls++;
+    cpu_read_left_no_trace();
+    return plain_memory[address];
+}
+
+TEST_F(WaitingLoop, AReadHandlerThatLeavesNoTraceLetsTheLoopBeChargedWhole) {
+    const ReadHandlerEntry reads[] = {{0x0000, 0xFFFF, plain_read, nullptr},
+                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+    Outcome direct = run(PROGRAMS[0], 113);  // LDA $10 / BEQ back, memory reached directly
+
+    load(PROGRAMS[0]);
+    CpuContext context = registers();
+    context.read_handlers = reads;
+    start(context);
+    cpu_elapsed_ticks(1);
+    plain_memory = bus.memory.data();
+    handler_calls = 0;
+    uint32_t result = cpu_exec(113);
+    EXPECT_EQ(result, direct.result);
+    EXPECT_EQ(cpu_elapsed_ticks(0), direct.ticks);
+    EXPECT_EQ(registers().pc, direct.registers.pc);
+    EXPECT_EQ(registers().a, direct.registers.a);
+    EXPECT_EQ(registers().p, direct.registers.p);
+    // 19 reads when run turn by turn; charged whole, only the turns that find the loop and the last one read.
+    EXPECT_LT(handler_calls, 6u);
+    EXPECT_GE(handler_calls, 2u);
+}
+
 }  // namespace
