@@ -54,16 +54,22 @@ static void cartridge_write(uint32_t address, uint8_t value) {
     }
 }
 
+// RAM, cartridge memory and the register repeats read without a side effect: saying so lets the CPU
+// charge a game's wait for the next frame (a loop polling a RAM flag) in whole iterations.
 uint32_t cpu_bus_read(uint32_t address, const ReadHandlerEntry* /*entry*/) {
     address &= 0xFFFF;
     switch (address & 0xE000) {
         case 0x0000:
+            cpu_read_left_no_trace();
             return CpuSpace[address];
         case 0x2000:
-            return address <= 0x2007 ? ppu_register_read(address) : 0xFF;
+            if (address <= 0x2007) return ppu_register_read(address);
+            cpu_read_left_no_trace();
+            return 0xFF;
         case 0x4000:
             return io_register_read(address);
         default:
+            cpu_read_left_no_trace();
             return CpuSpace[address];
     }
 }

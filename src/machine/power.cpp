@@ -12,16 +12,14 @@
 
 namespace {
 
-// The bus claims the addresses where it does more than CpuSpace would: the CPU reads and writes the
-// others straight from memory, as the bus itself would ($0000-$1FFF reads and writes, $6000-$FFFF reads),
-// without the cost of a handler call. The terminators end the lists.
+// The CPU reaches every data address through the bus; the terminators end the lists.
 constexpr uint32_t LIST_END = 0xFFFFFFFF;
 const ReadHandlerEntry bus_read_list[] = {
-    {0x2000, 0x5FFF, cpu_bus_read, nullptr},
+    {0x0000, 0xFFFF, cpu_bus_read, nullptr},
     {LIST_END, LIST_END, nullptr, nullptr},
 };
 const WriteHandlerEntry bus_write_list[] = {
-    {0x2000, 0xFFFF, cpu_bus_write, nullptr},
+    {0x0000, 0xFFFF, cpu_bus_write, nullptr},
     {LIST_END, LIST_END, nullptr, nullptr},
 };
 

@@ -77,6 +77,27 @@ TEST_F(PowerOn, ResetsCpuRegistersAndLatchesButKeepsMemory) {
     }
 }
 
+TEST_F(PowerOn, EveryDataAccessOfTheCpuReachesTheBus) {
+    ASSERT_EQ(machine_load(cartridge_path("picture")), 1);
+    CpuContext context{};
+    cpu_get_context(&context);
+    const ReadHandlerEntry* reads = context.read_handlers;
+    const WriteHandlerEntry* writes = context.write_handlers;
+    EXPECT_EQ(reads[0].low, 0x0000u);
+    EXPECT_EQ(reads[0].high, 0xFFFFu);
+    EXPECT_EQ(reads[0].handler, cpu_bus_read);
+    EXPECT_EQ(reads[0].user, nullptr);
+    EXPECT_EQ(reads[1].low, 0xFFFFFFFFu);
+    EXPECT_EQ(reads[1].high, 0xFFFFFFFFu);
+    EXPECT_EQ(reads[1].handler, nullptr);
+    EXPECT_EQ(writes[0].low, 0x0000u);
+    EXPECT_EQ(writes[0].high, 0xFFFFu);
+    EXPECT_EQ(writes[0].handler, cpu_bus_write);
+    EXPECT_EQ(writes[0].user, nullptr);
+    EXPECT_EQ(writes[1].low, 0xFFFFFFFFu);
+    EXPECT_EQ(writes[1].handler, nullptr);
+}
+
 TEST_F(PowerOn, FailsWhenTheMapperCannotBeInstalled) {
     ASSERT_EQ(cart_load(cartridge_path("picture")), 1);
     cartridge_info.mapper = 99;
