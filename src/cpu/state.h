@@ -60,7 +60,7 @@ inline uint16_t read_vector(const uint8_t* memory, uint16_t vector) {
 }
 
 // Counts what an instruction can leave behind besides the registers: memory writes, pushes and handler
-// calls (a handler may do anything). A loop whose iteration adds nothing to it and comes back to the
+// calls (a handler may do anything, unless it says that its read left no trace). A loop whose iteration adds nothing to it and comes back to the
 // registers it started with repeats unchanged until the budget runs out (loop.h).
 extern uint32_t lasting_effects;
 // Set by cpu_read_left_no_trace during the read handler call in progress.
