@@ -1,6 +1,21 @@
 // The program's four menus and their entries.
+#include <array>
+#include <utility>
+
 #include "menu/commands.h"
 #include "menu/menu.h"
+
+namespace {
+
+template <size_t... rows>
+constexpr std::array<MenuCommand, sizeof...(rows)> commands_for_rows(std::index_sequence<rows...>) {
+    return {cmd_set_key_for<rows>...};
+}
+
+// One command per row of the Keys menu, each opening the dialog of the button on its row.
+constexpr auto key_commands = commands_for_rows(std::make_index_sequence<JOYPAD_BUTTON_COUNT>());
+
+}  // namespace
 
 void menu_build() {
     menu_bar = MenuBar{};
@@ -18,14 +33,9 @@ void menu_build() {
 
     menubar_add_menu("Keys");
     Menu* keys = &menu_bar.menus[2];
-    menu_add_item(keys, "A button", cmd_set_key_for<&KeyBindings::a_button>, 1);
-    menu_add_item(keys, "B button", cmd_set_key_for<&KeyBindings::b_button>, 1);
-    menu_add_item(keys, "Start", cmd_set_key_for<&KeyBindings::start>, 1);
-    menu_add_item(keys, "Select", cmd_set_key_for<&KeyBindings::select>, 1);
-    menu_add_item(keys, "Left", cmd_set_key_for<&KeyBindings::left>, 1);
-    menu_add_item(keys, "Down", cmd_set_key_for<&KeyBindings::down>, 1);
-    menu_add_item(keys, "Up", cmd_set_key_for<&KeyBindings::up>, 1);
-    menu_add_item(keys, "Right", cmd_set_key_for<&KeyBindings::right>, 1);
+    for (int row = 0; row < JOYPAD_BUTTON_COUNT; row++) {
+        menu_add_item(keys, joypad_button_on_menu_row(row).menu_label, key_commands[row], 1);
+    }
 
     menubar_add_menu("Help");
     menu_add_item(&menu_bar.menus[3], "About", cmd_about, 1);
