@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <string>
 
+// The fixed layout every state file starts with; the extension block follows it (state_layout.h).
 constexpr int STATE_FILE_SIZE = 82312;
+constexpr int STATE_EXTENSION_HEADER_SIZE = 8;
+constexpr char STATE_EXTENSION_TAG[4] = {'T', 'W', 'K', 'X'};
+// More than any extension block this program writes: a longer file is read up to here.
+constexpr int STATE_FILE_LIMIT = STATE_FILE_SIZE + 65536;
 
 extern int32_t state_slot;
 

@@ -19,14 +19,15 @@ static bool machine_ready() {
 
 // The whole file or nothing: a short or unreadable file is refused before the machine is touched.
 static bool read_state_file(const std::string& path, std::vector<uint8_t>& bytes) {
-    long count = read_file(bytes, STATE_FILE_SIZE, path);
+    long count = read_file(bytes, STATE_FILE_LIMIT, path);
     if (count < 0) {
         return false;
     }
-    if (count != STATE_FILE_SIZE) {
+    if (count < STATE_FILE_SIZE) {
         print_message(path + " is not a whole state file, it was not loaded", "Error");
         return false;
     }
+    bytes.resize(static_cast<size_t>(count));
     return true;
 }
 
@@ -48,7 +49,7 @@ int state_load(int32_t slot) {
     if (!machine_ready() || !read_state_file(state_file_name(slot), bytes)) {
         return 0;
     }
-    state_decode(bytes.data(), *cpu_context_record);
+    state_decode(bytes.data(), bytes.size(), *cpu_context_record);
     if (mapper_hooks.load_state != nullptr) {
         mapper_hooks.load_state(mapper_state);
     }

@@ -1,5 +1,7 @@
+// The state file: the machine's fixed layout of 82312 bytes, then the extension block (see state_layout.h).
 #include "state/state_layout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -24,6 +26,12 @@ public:
         }
     }
     void block(uint8_t* memory, size_t size) { bytes_.insert(bytes_.end(), memory, memory + size); }
+    // A field of the extension block: written like any other; its power-on value only matters to reading.
+    template <typename Integer>
+    void extended(Integer& value, Integer /*power_on*/) {
+        field(value);
+    }
+    void extended_block(uint8_t* memory, size_t size, uint8_t /*power_on*/) { block(memory, size); }
 
 private:
     std::vector<uint8_t>& bytes_;
@@ -31,7 +39,7 @@ private:
 
 class StateReader {
 public:
-    explicit StateReader(const uint8_t* bytes) : bytes_(bytes) {}
+    explicit StateReader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
     template <typename Integer>
     void field(Integer& value) {
         std::make_unsigned_t<Integer> bits = 0;
@@ -44,9 +52,28 @@ public:
         std::memcpy(memory, bytes_ + position_, size);
         position_ += size;
     }
+    // A file written before a field was added ends before it: the field then takes its power-on value.
+    template <typename Integer>
+    void extended(Integer& value, Integer power_on) {
+        if (size_ - position_ < sizeof(Integer)) {
+            value = power_on;
+            position_ = size_;
+            return;
+        }
+        field(value);
+    }
+    void extended_block(uint8_t* memory, size_t size, uint8_t power_on) {
+        if (size_ - position_ < size) {
+            std::memset(memory, power_on, size);
+            position_ = size_;
+            return;
+        }
+        block(memory, size);
+    }
 
 private:
     const uint8_t* bytes_;
+    size_t size_;
     size_t position_ = 0;
 };
 
@@ -86,18 +113,49 @@ void state_fields(Archive& archive, CpuContext& registers) {
     archive.field(cartridge_info.mirroring);
 }
 
+// The extension block's fields, in file order. A field is only ever added at the end, with its power-on
+// value, so that a file written before it still loads (the field then takes that value) and a file
+// written after it loads in an older program (which reads the fields it knows and skips the rest).
+template <typename Archive>
+void extension_fields(Archive& /*archive*/) {}
+
+void append_u32(std::vector<uint8_t>& bytes, uint32_t value) {
+    for (int byte = 0; byte < 4; byte++) bytes.push_back(static_cast<uint8_t>(value >> (8 * byte)));
+}
+
+uint32_t u32_at(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) | static_cast<uint32_t>(bytes[3])
+                                                                                  << 24;
+}
+
 }  // namespace
 
 std::vector<uint8_t> state_encode(const CpuContext& registers) {
     std::vector<uint8_t> bytes;
-    bytes.reserve(STATE_FILE_SIZE);
+    bytes.reserve(STATE_FILE_SIZE + STATE_EXTENSION_HEADER_SIZE);
     StateWriter writer(bytes);
     CpuContext copy = registers;
     state_fields(writer, copy);
+    std::vector<uint8_t> extension;
+    StateWriter extension_writer(extension);
+    extension_fields(extension_writer);
+    bytes.insert(bytes.end(), STATE_EXTENSION_TAG, STATE_EXTENSION_TAG + 4);
+    append_u32(bytes, static_cast<uint32_t>(extension.size()));
+    bytes.insert(bytes.end(), extension.begin(), extension.end());
     return bytes;
 }
 
-void state_decode(const uint8_t* bytes, CpuContext& registers) {
-    StateReader reader(bytes);
+void state_decode(const uint8_t* bytes, size_t size, CpuContext& registers) {
+    StateReader reader(bytes, STATE_FILE_SIZE);
     state_fields(reader, registers);
+    // Bytes after the fixed layout count only as an extension block with its tag; anything else there
+    // (a file padded by another tool) is ignored, and the extension fields take their power-on values.
+    const uint8_t* extension = bytes + STATE_FILE_SIZE;
+    size_t available = size - STATE_FILE_SIZE;
+    size_t length = 0;
+    if (available >= STATE_EXTENSION_HEADER_SIZE && std::memcmp(extension, STATE_EXTENSION_TAG, 4) == 0) {
+        length = std::min<size_t>(u32_at(extension + 4), available - STATE_EXTENSION_HEADER_SIZE);
+    }
+    StateReader extension_reader(extension + STATE_EXTENSION_HEADER_SIZE, length);
+    extension_fields(extension_reader);
 }

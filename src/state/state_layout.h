@@ -1,7 +1,17 @@
 // The order and byte layout of a state file: the fields are written one by one, multi-byte values
 // little-endian, so that the file does not depend on the host or on how records are padded.
+//
+// A file is the fixed layout of STATE_FILE_SIZE (82312) bytes, then the extension block:
+//   4 bytes   the tag "TWKX"
+//   4 bytes   the length N of what follows, little-endian
+//   N bytes   the extension fields, in the order of extension_fields() in state_layout.cpp
+// The block holds the machine state that the fixed layout has no field for. A file without it (or with
+// other bytes after the fixed layout) loads with those fields at their power-on values; a block shorter
+// than the fields this program knows gives the missing ones their power-on values, and fields beyond
+// those it knows are skipped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +19,6 @@
 
 // The whole file, from the registers in `registers` and the machine's memories and records.
 std::vector<uint8_t> state_encode(const CpuContext& registers);
-// Puts a whole file (STATE_FILE_SIZE bytes) back: the memories and records directly, the CPU registers
-// into `registers`, whose memory and handler-list fields stay as they are.
-void state_decode(const uint8_t* bytes, CpuContext& registers);
+// Puts a whole file of `size` bytes (at least STATE_FILE_SIZE) back: the memories and records directly,
+// the CPU registers into `registers`, whose memory and handler-list fields stay as they are.
+void state_decode(const uint8_t* bytes, size_t size, CpuContext& registers);

@@ -43,7 +43,7 @@ TEST_F(ProgramTest, LoadStateReturnsToTheSavedTitleScreen) {
     ASSERT_NO_FATAL_FAILURE(start_program());
     show_menu();
     choose(FILE_MENU, SAVE_STATE);
-    ASSERT_TRUE(wait_for_file("demo.sq0", 82312));
+    ASSERT_TRUE(wait_for_file("demo.sq0", 82312 + 8));
 
     point_at(200, 120);  // off the menu, which closes
     press_key("Return");

@@ -181,14 +181,15 @@ bool ProgramTest::wait_for_picture(const std::string& what,
     return false;
 }
 
-bool ProgramTest::wait_for_file(const std::string& name, size_t size, int timeout_ms) {
+bool ProgramTest::wait_for_file(const std::string& name, size_t minimum_size, int timeout_ms) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     std::error_code ignored;
     do {
-        if (std::filesystem::file_size(start_path(name), ignored) == size) return true;
+        uintmax_t size = std::filesystem::file_size(start_path(name), ignored);
+        if (!ignored && size >= minimum_size) return true;
         pause_ms(30);
     } while (std::chrono::steady_clock::now() < deadline);
-    ADD_FAILURE() << name << " did not appear with " << size << " bytes";
+    ADD_FAILURE() << name << " did not appear with at least " << minimum_size << " bytes";
     return false;
 }
 

@@ -71,8 +71,9 @@ protected:
     // Takes pictures until `condition` holds for one; ADD_FAILURE names `what` when none does in time.
     bool wait_for_picture(const std::string& what, const std::function<bool(const Picture&)>& condition,
                           int timeout_ms = 5000);
-    // Waits until the start directory holds `name` with `size` bytes.
-    bool wait_for_file(const std::string& name, size_t size, int timeout_ms = 5000);
+    // Waits until the start directory holds `name` with at least `minimum_size` bytes: files are written
+    // whole and renamed into place, so one that size has all its bytes.
+    bool wait_for_file(const std::string& name, size_t minimum_size, int timeout_ms = 5000);
 
     // Esc, then waits for the menu bar.
     void show_menu();

@@ -37,12 +37,12 @@ TEST_F(BadInput, StateFilesShortLongOrOfAnotherGame) {
     std::filesystem::copy_file(BATTERY_CARTRIDGE, file("game.nes"));
     run("game.nes", 10, "5 press 51\n6 release 51\n");  // F5
     const std::vector<unsigned char> saved = read_binary_file(file("game.sq0"));
-    ASSERT_EQ(saved.size(), STATE_SIZE);
+    ASSERT_GT(saved.size(), STATE_SIZE);  // the fixed layout, then the extension block
 
     std::vector<unsigned char> marked = saved;
     marked[STATE_BATTERY_RAM] = 0x77;  // a start count the game itself never reaches
-    std::vector<unsigned char> long_file = marked;
-    long_file.resize(STATE_SIZE + 500, 0xEE);
+    std::vector<unsigned char> long_file(marked.begin(), marked.begin() + STATE_SIZE);
+    long_file.resize(STATE_SIZE + 500, 0xEE);  // no extension block after the fixed layout
     const struct {
         const char* what;
         std::vector<unsigned char> bytes;
@@ -69,18 +69,19 @@ TEST_F(BadInput, StateFilesShortLongOrOfAnotherGame) {
     std::filesystem::copy_file(std::string(TARNWICK_BUILD_DIR) + "/cartridges/joypad.nes", file("game.nes"),
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(run("game.nes", 30, "5 press 54\n6 release 54\n20 press 51\n21 release 51\n").output, BANNER);
-    EXPECT_EQ(read_binary_file(file("game.sq0")).size(), STATE_SIZE);
+    EXPECT_EQ(read_binary_file(file("game.sq0")).size(), saved.size());
     expect_no_partial_files();
 }
 
 // Settings, battery RAM and save states all go to the start directory: one that takes no files (even for
 // root: /proc) is said once, the game runs, and each battery write that fails names its file.
 TEST_F(BadInput, StartDirectoryThatIsNotWritable) {
-    ProcessResult result = run_process(std::string("cd /proc && '") + TARNWICK_HEADLESS +
-                                           "' --frames 400 '" + BATTERY_CARTRIDGE + "'",
-                                       directory);
+    ProcessResult result = run_process(
+        std::string("cd /proc && '") + TARNWICK_HEADLESS + "' --frames 400 '" + BATTERY_CARTRIDGE + "'",
+        directory);
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.output, BANNER +
-                                 "Error: cannot write in /proc, settings, battery RAM and save states are not kept\n"
-                                 "Error: cannot write the battery file /proc/battery.sav\n");
+    EXPECT_EQ(result.output,
+              BANNER +
+                  "Error: cannot write in /proc, settings, battery RAM and save states are not kept\n"
+                  "Error: cannot write the battery file /proc/battery.sav\n");
 }

@@ -17,9 +17,10 @@ GameRun run_game(const std::string& image, int frames, const std::string& script
     GameRun run;
     run.directory = make_temporary_directory("state-game");
     write_binary_file(run.directory + "/keys.txt", std::vector<unsigned char>(script.begin(), script.end()));
-    ProcessResult result = run_process(std::string(TARNWICK_HEADLESS) + " --frames " + std::to_string(frames) +
-                                           " --script keys.txt --screenshot shot.bmp '" + image + "'",
-                                       run.directory);
+    ProcessResult result =
+        run_process(std::string(TARNWICK_HEADLESS) + " --frames " + std::to_string(frames) +
+                        " --script keys.txt --screenshot shot.bmp '" + image + "'",
+                    run.directory);
     EXPECT_EQ(result.exit_status, 0) << result.output;
     run.screenshot = read_binary_file(run.directory + "/shot.bmp");
     return run;
@@ -39,7 +40,8 @@ TEST(StateGame, F8ReturnsTheGameToThePictureSavedByF5) {
         GameRun loaded = run_game(image, 260, save_then_load);
         GameRun played_on = run_game(image, 260, save);
         ASSERT_FALSE(at_save.screenshot.empty()) << game;
-        EXPECT_EQ(std::filesystem::file_size(at_save.directory + "/" + game + ".sq0"), 82312u) << game;
+        // The fixed layout and the extension block.
+        EXPECT_GE(std::filesystem::file_size(at_save.directory + "/" + game + ".sq0"), 82312u + 8) << game;
         EXPECT_TRUE(loaded.screenshot == at_save.screenshot) << game << ": the loaded picture differs";
         EXPECT_FALSE(played_on.screenshot == at_save.screenshot) << game << ": the game stood still";
     }

@@ -13,7 +13,11 @@ using StateLayout = StateTest;
 TEST_F(StateLayout, EveryFieldSitsAtItsOffsetLittleEndian) {
     fill_known_state();
     std::vector<uint8_t> file = state_encode(registers);
-    ASSERT_EQ(file.size(), 82312u);
+    ASSERT_GE(file.size(), 82320u);
+    // The extension block follows the fixed layout: its tag, then the length of the rest.
+    EXPECT_EQ(std::string(file.begin() + 82312, file.begin() + 82316), "TWKX");
+    const size_t length = file[82316] | file[82317] << 8 | file[82318] << 16 | file[82319] << 24;
+    EXPECT_EQ(length, file.size() - 82320);
 
     struct Field {
         size_t offset;
@@ -33,7 +37,8 @@ TEST_F(StateLayout, EveryFieldSitsAtItsOffsetLittleEndian) {
         {82308, {0xFE, 0xFF, 0xFF, 0xFF}, "mirroring"},
     };
     for (const Field& field : fields) {
-        std::vector<uint8_t> found(file.begin() + field.offset, file.begin() + field.offset + field.bytes.size());
+        std::vector<uint8_t> found(file.begin() + field.offset,
+                                   file.begin() + field.offset + field.bytes.size());
         EXPECT_EQ(found, field.bytes) << field.name;
     }
 
@@ -55,33 +60,48 @@ TEST_F(StateLayout, EveryFieldSitsAtItsOffsetLittleEndian) {
 
 TEST_F(StateLayout, DecodingPutsBackWhatEncodingTook) {
     fill_known_state();
-    std::vector<uint8_t> file = state_encode(registers);
-    std::vector<uint8_t> saved_cpu = cpu_space, saved_ppu = ppu_space, saved_sprites = sprite_ram;
-    PpuRegisterBlock saved_block = ppu_registers;
+    const std::vector<uint8_t> file = state_encode(registers);
+    const std::vector<uint8_t> saved_cpu = cpu_space, saved_ppu = ppu_space, saved_sprites = sprite_ram;
+    const PpuRegisterBlock saved_block = ppu_registers;
+    const std::vector<uint8_t> fixed_layout(file.begin(), file.begin() + STATE_FILE_SIZE);
+    std::vector<uint8_t> padded = fixed_layout;
+    padded.insert(padded.end(), 100, 0xEE);
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+    } cases[] = {
+        {"the whole file", file},
+        {"the fixed layout alone, as an older program wrote it", fixed_layout},
+        {"the fixed layout followed by bytes that are no extension block", padded},
+    };
+    for (const Case& c : cases) {
+        TearDown();  // all memories and records cleared
+        SetUp();
+        std::memset(mapper_state, 0, MAPPER_STATE_SIZE);
+        static const ReadHandlerEntry no_reads[1] = {};
+        registers.memory = cpu_space.data();
+        registers.read_handlers = no_reads;
+        state_decode(c.bytes.data(), c.bytes.size(), registers);
 
-    TearDown();  // all memories and records cleared
+        EXPECT_EQ(cpu_space, saved_cpu) << c.name;
+        EXPECT_EQ(ppu_space, saved_ppu) << c.name;
+        EXPECT_EQ(sprite_ram, saved_sprites) << c.name;
+        EXPECT_EQ(std::memcmp(&ppu_registers, &saved_block, sizeof saved_block), 0) << c.name;
+        EXPECT_EQ(registers.p, 0xA5) << c.name;
+        EXPECT_EQ(registers.x, 0x11) << c.name;
+        EXPECT_EQ(registers.y, 0x22) << c.name;
+        EXPECT_EQ(registers.s, 0xFD) << c.name;
+        EXPECT_EQ(registers.a, 0x33) << c.name;
+        EXPECT_EQ(registers.irq_pending, 1) << c.name;
+        EXPECT_EQ(registers.pc, 0xC123) << c.name;
+        EXPECT_EQ(registers.memory, cpu_space.data()) << c.name;  // the record's own fields stay
+        EXPECT_EQ(registers.read_handlers, no_reads) << c.name;
+        EXPECT_EQ(cartridge_info.mirroring, -2) << c.name;
+        EXPECT_EQ(mapper_state[63], 0xF0 ^ 63) << c.name;
+    }
+    // Encoding the machine decoded from the whole file gives the same file.
+    TearDown();
     SetUp();
-    std::memset(mapper_state, 0, MAPPER_STATE_SIZE);
-    static const ReadHandlerEntry no_reads[1] = {};
-    registers.memory = cpu_space.data();
-    registers.read_handlers = no_reads;
-    state_decode(file.data(), registers);
-
-    EXPECT_EQ(cpu_space, saved_cpu);
-    EXPECT_EQ(ppu_space, saved_ppu);
-    EXPECT_EQ(sprite_ram, saved_sprites);
-    EXPECT_EQ(std::memcmp(&ppu_registers, &saved_block, sizeof saved_block), 0);
-    EXPECT_EQ(registers.p, 0xA5);
-    EXPECT_EQ(registers.x, 0x11);
-    EXPECT_EQ(registers.y, 0x22);
-    EXPECT_EQ(registers.s, 0xFD);
-    EXPECT_EQ(registers.a, 0x33);
-    EXPECT_EQ(registers.irq_pending, 1);
-    EXPECT_EQ(registers.pc, 0xC123);
-    EXPECT_EQ(registers.memory, cpu_space.data());  // the record's own fields stay
-    EXPECT_EQ(registers.read_handlers, no_reads);
-    EXPECT_EQ(cartridge_info.mirroring, -2);
-    EXPECT_EQ(mapper_state[63], 0xF0 ^ 63);
-    // Encoding the decoded machine gives the same file.
+    state_decode(file.data(), file.size(), registers);
     EXPECT_EQ(state_encode(registers), file);
 }
