@@ -6,6 +6,7 @@
 #include "machine/renderer.h"
 #include "machine/video.h"
 #include "menu/menu.h"
+#include "menu/screen_message.h"
 
 Bitmap* frame_bitmap = nullptr;
 Palette host_palette;
@@ -67,6 +68,8 @@ void palette_upload() {
 
 static void show_frame_bitmap() {
     blit(frame_bitmap, screen_bitmap(), 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    // Over the shown copy only: screenshots are taken from frame_bitmap.
+    screen_message_draw(screen_bitmap());
     screen_present();
 }
 

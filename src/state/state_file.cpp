@@ -1,10 +1,13 @@
 // Save states: the whole machine in one file beside the battery file. Banks come back by content
 // (the mapped bytes are inside CpuSpace and PpuSpace); the boards rebuild their bookkeeping from them.
 
+#include <cerrno>
+
 #include "cart/cart.h"
 #include "cart/mapper.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
+#include "menu/screen_message.h"
 #include "state/state.h"
 #include "state/state_layout.h"
 
@@ -17,14 +20,23 @@ static bool machine_ready() {
            cpu_context_record != nullptr;
 }
 
+// The terminal line names the whole path; the window, with room for one short line, the file's own name.
+static void report_failure(const std::string& printed, const std::string& shown, const std::string& path) {
+    std::string name;
+    base_name(name, path);
+    print_message(path + printed, "Error");
+    screen_message_show(shown + name);
+}
+
 // The whole file or nothing: a short or unreadable file is refused before the machine is touched.
 static bool read_state_file(const std::string& path, std::vector<uint8_t>& bytes) {
     long count = read_file(bytes, STATE_FILE_LIMIT, path);
-    if (count < 0) {
+    if (count < 0 && errno == ENOENT) {
+        report_failure(" does not exist, no state was loaded", "No state file ", path);
         return false;
     }
     if (count < STATE_FILE_SIZE) {
-        print_message(path + " is not a whole state file, it was not loaded", "Error");
+        report_failure(" is not a whole state file, it was not loaded", "Not a state file: ", path);
         return false;
     }
     bytes.resize(static_cast<size_t>(count));
@@ -41,7 +53,12 @@ int state_save(int32_t slot) {
         mapper_hooks.save_state(mapper_state);
     }
     std::vector<uint8_t> bytes = state_encode(*cpu_context_record);
-    return write_file(bytes.data(), bytes.size(), state_file_name(slot));
+    const std::string path = state_file_name(slot);
+    if (!write_file(bytes.data(), bytes.size(), path)) {
+        report_failure(" cannot be written, the state was not saved", "Cannot save ", path);
+        return 0;
+    }
+    return 1;
 }
 
 int state_load(int32_t slot) {
