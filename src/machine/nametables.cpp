@@ -2,6 +2,7 @@
 #include "machine/ppu.h"
 
 PpuRegisterBlock ppu_registers;
+PpuLatches ppu_latches;
 uint8_t* nametable_slots[4];
 int32_t ppu_mirroring_mode;
 

@@ -27,7 +27,10 @@ constexpr uint8_t STATUS_VERTICAL_BLANK = 0x80;
 
 // 44 bytes, laid out as the save-state file stores them (little-endian).
 struct PpuRegisterBlock {
-    uint8_t read_pending;  // 1: the next $2007 read returns $FF and only clears this flag
+    // 1 from a $2006 address write until the next $2007 read. Earlier versions of this program
+    // answered that read with $FF and did not move the address; it is kept so that they read a state
+    // file written now as the game meant it (the byte they return is the one games discard).
+    uint8_t read_pending;
     uint8_t reserved0[3];
     uint32_t palette_dirty;       // the palette is sent to the display at the end of each rendered frame
     uint32_t scroll_changed;      // a $2005 write happened since the scheduler last closed a span
@@ -46,6 +49,15 @@ constexpr int PPU_REGISTER_BLOCK_SIZE = 44;
 static_assert(sizeof(PpuRegisterBlock) == PPU_REGISTER_BLOCK_SIZE);
 
 extern PpuRegisterBlock ppu_registers;
+
+// The picture unit's latches that the register block has no field for.
+struct PpuLatches {
+    // A $2007 read below the palette answers with the byte fetched by the read before it, then fetches
+    // the byte at the address; games read once and discard the answer after setting an address.
+    uint8_t read_buffer;
+};
+
+extern PpuLatches ppu_latches;
 
 // For CPU-visible nametable addresses $2000, $2400, $2800 and $2C00: the 1 KB of PpuSpace each shows.
 extern uint8_t* nametable_slots[4];

@@ -1,5 +1,5 @@
 // The PPU registers as the CPU sees them: the status read, the scroll and address pairs, the data port with
-// its one-read delay, the palette with its shared backdrop, sprite memory and sprite DMA.
+// its read buffer, the palette with its shared backdrop, sprite memory and sprite DMA.
 #include <cstring>
 
 #include "cart/cart.h"
@@ -31,19 +31,17 @@ static uint8_t status_read() {
 }
 
 static uint8_t data_read() {
-    // The first read after an address is set yields the PPU's stale read buffer: games discard it.
-    if (ppu_registers.read_pending) {
-        ppu_registers.read_pending = 0;
-        return 0xFF;
-    }
+    ppu_registers.read_pending = 0;
     uint16_t address = reduced_vram_address();
     uint8_t value;
     if (address >= PALETTE_START) {
+        // The palette answers at once; the buffer still fetches, from the nametable byte the palette
+        // hides ($2F00-$2FFF, which slot 3 also reaches at $3F00-$3FFF).
         value = PpuSpace[PALETTE_START + (address & 0x1F)];
-    } else if (address >= 0x2000) {
-        value = nametable_byte(address);
+        ppu_latches.read_buffer = nametable_byte(address);
     } else {
-        value = PpuSpace[address];
+        value = ppu_latches.read_buffer;
+        ppu_latches.read_buffer = address >= 0x2000 ? nametable_byte(address) : PpuSpace[address];
     }
     advance_vram_address();
     return value;
@@ -153,4 +151,5 @@ void ppu_registers_power_on() {
     ppu_registers.write_toggle = 1;
     ppu_registers.pad1_index = 0;
     ppu_registers.pad2_index = 0;
+    ppu_latches = {};
 }

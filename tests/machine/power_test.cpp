@@ -45,6 +45,7 @@ TEST_F(PowerOn, ResetsCpuRegistersAndLatchesButKeepsMemory) {
         ppu_registers.write_toggle = 2;
         ppu_registers.scroll_x = 9;
         ppu_registers.read_pending = 0;
+        ppu_latches.read_buffer = 0x99;
         ppu_registers.pad1_index = 5;
         joypad_state.pad1_buttons = 0xFF;
         machine_cycles = 1234;
@@ -65,6 +66,7 @@ TEST_F(PowerOn, ResetsCpuRegistersAndLatchesButKeepsMemory) {
 
         EXPECT_EQ(ppu_registers.write_toggle, 1);
         EXPECT_EQ(ppu_registers.read_pending, 1);
+        EXPECT_EQ(ppu_latches.read_buffer, 0);
         EXPECT_EQ(ppu_registers.palette_dirty, 1u);
         EXPECT_EQ(ppu_registers.scroll_x, 0);
         EXPECT_EQ(ppu_registers.pad1_index, 0);

@@ -2,37 +2,50 @@
 
 using PpuRegisters = MachineMemory;
 
-TEST_F(PpuRegisters, DataReadsGiveOneDummyByteThenTheStream) {
+TEST_F(PpuRegisters, DataReadsGiveTheReadBufferThenTheStream) {
     for (int i = 0; i < 4; i++) PpuSpace[0x2000 + i] = static_cast<uint8_t>(0xA0 + i);
+    ppu_latches.read_buffer = 0x5C;
     set_vram_address(0x2000);
-    EXPECT_EQ(read(0x2007), 0xFF);
-    EXPECT_EQ(ppu_registers.vram_address, 0x2000);  // the dummy read does not move the address
+    EXPECT_EQ(read(0x2007), 0x5C);  // what the read before fetched
+    EXPECT_EQ(ppu_registers.vram_address, 0x2001);
     EXPECT_EQ(read(0x2007), 0xA0);
     EXPECT_EQ(read(0x2007), 0xA1);
     EXPECT_EQ(read(0x2007), 0xA2);
-    EXPECT_EQ(ppu_registers.vram_address, 0x2003);
+    EXPECT_EQ(ppu_registers.vram_address, 0x2004);
 }
 
 TEST_F(PpuRegisters, DataReadsByRegion) {
+    constexpr uint8_t STALE = 0x5C;
     PpuSpace[0x0123] = 0x11;
     PpuSpace[0x2400 + 0x10] = 0x22;  // slot 1 in the vertical arrangement
     PpuSpace[0x3F05] = 0x33;
+    PpuSpace[0x3F06] = 0x34;
     struct Case {
         uint16_t address;
-        uint8_t expected;
-        uint16_t stored_after;  // reduced to 14 bits, then stepped
+        uint8_t first, second;  // two reads in a row
+        uint16_t stored_after;  // reduced to 14 bits, then stepped twice
     } cases[] = {
-        {0x0123, 0x11, 0x0124}, {0x2410, 0x22, 0x2411},
-        {0x3410, 0x22, 0x3411},                          // $3000-$3EFF repeat the nametables
-        {0x3F05, 0x33, 0x3F06}, {0x3FE5, 0x33, 0x3FE6},  // palette repeats every 32 bytes
-        {0x4123, 0x11, 0x0124},                          // 14-bit reduction
+        {0x0123, STALE, 0x11, 0x0125}, {0x2410, STALE, 0x22, 0x2412},
+        {0x3410, STALE, 0x22, 0x3412},                                // $3000-$3EFF repeat the nametables
+        {0x4123, STALE, 0x11, 0x0125},                                // 14-bit reduction
+        {0x3F05, 0x33, 0x34, 0x3F07},  {0x3FE5, 0x33, 0x34, 0x3FE7},  // the palette answers at once
     };
     for (const Case& c : cases) {
+        ppu_latches.read_buffer = STALE;
         set_vram_address(c.address);
-        read(0x2007);
-        EXPECT_EQ(read(0x2007), c.expected) << std::hex << c.address;
+        EXPECT_EQ(read(0x2007), c.first) << std::hex << c.address;
+        EXPECT_EQ(read(0x2007), c.second) << std::hex << c.address;
         EXPECT_EQ(ppu_registers.vram_address, c.stored_after) << std::hex << c.address;
     }
+}
+
+TEST_F(PpuRegisters, PaletteReadsFillTheBufferFromTheNametableBeneath) {
+    PpuSpace[0x3F0B] = 0x2C;
+    PpuSpace[0x2400 + 0x30B] = 0x77;  // $2F0B: slot 3, the second table in the vertical arrangement
+    set_vram_address(0x3F0B);
+    EXPECT_EQ(read(0x2007), 0x2C);
+    set_vram_address(0x0000);
+    EXPECT_EQ(read(0x2007), 0x77);
 }
 
 TEST_F(PpuRegisters, AddressStepOf32GoesDownTheColumns) {
