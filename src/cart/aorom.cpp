@@ -19,6 +19,4 @@ static void power_up(const CartSummary* summary) {
     mirror_from_header(summary);
 }
 
-const MapperBoard aorom_board = {
-    7, mapper_describe<7>, power_up, mapper_scanline_default, mapper_save_state_default, mapper_load_state_default,
-};
+const MapperBoard aorom_board = {.descriptor = {7}, .power_up = power_up};

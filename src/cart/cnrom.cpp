@@ -14,6 +14,4 @@ static void power_up(const CartSummary* summary) {
     mirror_from_header(summary);
 }
 
-const MapperBoard cnrom_board = {
-    3, mapper_describe<3>, power_up, mapper_scanline_default, mapper_save_state_default, mapper_load_state_default,
-};
+const MapperBoard cnrom_board = {.descriptor = {3}, .power_up = power_up};

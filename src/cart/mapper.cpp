@@ -1,7 +1,7 @@
-// Installing and removing the active board: the support list, the dispatch from mapper number to
-// board, and the hooks shared by boards that need nothing of their own.
-#include "cart/cart.h"
+// Installing and removing the active board: the board table, which is both the support list and the
+// dispatch from mapper number to board, and the hooks that walk a board's registers for save states.
 #include "cart/mapper.h"
+#include "cart/cart.h"
 
 MapperHooks mapper_hooks;
 uint8_t mapper_state[MAPPER_STATE_SIZE];
@@ -15,6 +15,11 @@ static const MapperBoard* const boards[] = {
     &nrom_board, &mmc1_board, &unrom_board, &cnrom_board, &mmc3_board, &aorom_board, &mapper11_board,
 };
 
+// The board mapper_setup chose; the describe, save and load hooks below answer for it.
+static const MapperBoard* active_board = nullptr;
+
+std::span<const MapperBoard* const> mapper_boards() { return boards; }
+
 void mapper_release_nothing() {}
 
 int32_t mapper_scanline_default(int32_t, int32_t) { return 0; }
@@ -23,14 +28,76 @@ void mapper_save_state_default(uint8_t*) {}
 
 void mapper_load_state_default(const uint8_t*) {}
 
-int mapper_supported(int32_t number) {
-    switch (number) {
-        case 0: case 1: case 2: case 3: case 4: case 7: case 11:
-            return 1;
+static const MapperDescriptor* describe_board(int32_t version) {
+    return version <= MAPPER_INTERFACE_VERSION ? &active_board->descriptor : nullptr;
+}
+
+// Signed registers are kept through their unsigned twin, which may alias them.
+static uint32_t field_bits(const MapperField& field) {
+    switch (field.size) {
+        case 1:
+            return *static_cast<const uint8_t*>(field.value);
+        case 2:
+            return *static_cast<const uint16_t*>(field.value);
         default:
-            return 0;
+            return *static_cast<const uint32_t*>(field.value);
     }
 }
+
+static void set_field_bits(const MapperField& field, uint32_t bits) {
+    switch (field.size) {
+        case 1:
+            *static_cast<uint8_t*>(field.value) = static_cast<uint8_t>(bits);
+            break;
+        case 2:
+            *static_cast<uint16_t*>(field.value) = static_cast<uint16_t>(bits);
+            break;
+        default:
+            *static_cast<uint32_t*>(field.value) = bits;
+            break;
+    }
+}
+
+void mapper_save_fields(std::span<const MapperField> fields, uint8_t* area) {
+    size_t position = 0;
+    for (const MapperField& field : fields) {
+        uint32_t bits = field_bits(field);
+        for (size_t byte = 0; byte < field.size; byte++) {
+            area[position++] = static_cast<uint8_t>(bits >> (8 * byte));
+        }
+    }
+}
+
+void mapper_load_fields(std::span<const MapperField> fields, const uint8_t* area) {
+    size_t position = 0;
+    for (const MapperField& field : fields) {
+        uint32_t bits = 0;
+        for (size_t byte = 0; byte < field.size; byte++) {
+            bits |= uint32_t{area[position++]} << (8 * byte);
+        }
+        set_field_bits(field, bits);
+    }
+}
+
+static void save_board_fields(uint8_t* area) { mapper_save_fields(active_board->state_fields, area); }
+
+static void load_board_fields(const uint8_t* area) {
+    mapper_load_fields(active_board->state_fields, area);
+    if (active_board->after_state_load != nullptr) {
+        active_board->after_state_load();
+    }
+}
+
+static const MapperBoard* find_board(int32_t number) {
+    for (const MapperBoard* board : boards) {
+        if (board->descriptor.number == number) {
+            return board;
+        }
+    }
+    return nullptr;
+}
+
+int mapper_supported(int32_t number) { return find_board(number) != nullptr ? 1 : 0; }
 
 static void empty_hooks() {
     mapper_hooks.describe = nullptr;
@@ -42,19 +109,19 @@ static void empty_hooks() {
 }
 
 int mapper_setup(int32_t number) {
-    for (const MapperBoard* board : boards) {
-        if (board->number == number) {
-            mapper_hooks.describe = board->describe;
-            mapper_hooks.power_up = board->power_up;
-            mapper_hooks.release = mapper_release_nothing;
-            mapper_hooks.scanline = board->scanline;
-            mapper_hooks.save_state = board->save_state;
-            mapper_hooks.load_state = board->load_state;
-            return 1;
-        }
+    active_board = find_board(number);
+    if (active_board == nullptr) {
+        empty_hooks();
+        return 0;
     }
-    empty_hooks();
-    return 0;
+    bool has_registers = !active_board->state_fields.empty();
+    mapper_hooks.describe = describe_board;
+    mapper_hooks.power_up = active_board->power_up;
+    mapper_hooks.release = mapper_release_nothing;
+    mapper_hooks.scanline = active_board->scanline;
+    mapper_hooks.save_state = has_registers ? save_board_fields : mapper_save_state_default;
+    mapper_hooks.load_state = has_registers ? load_board_fields : mapper_load_state_default;
+    return 1;
 }
 
 void set_page_write_handler(int32_t page, PageWriteHandler handler) {

@@ -5,16 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <type_traits>
 
+// Only its presence is tested; nothing reads its fields.
 struct MapperDescriptor {
     int32_t number;
-    int32_t reserved_words[2];
-    const char* reserved_texts[2];
+    int32_t reserved_words[2] = {0, 0};
+    const char* reserved_texts[2] = {"", ""};
 };
 
 // Built by mapper_install and handed to power_up.
 struct CartSummary {
-    uint8_t header_byte6;       // bit 0: 1 = vertical mirroring
+    uint8_t header_byte6;  // bit 0: 1 = vertical mirroring
     uint8_t header_byte7;
     uint8_t has_character_rom;  // 1 when chr_banks was non-zero at install time
     uint8_t reserved;
@@ -34,14 +37,37 @@ struct MapperHooks {
     PageWriteHandler page_write_handlers[16];
 };
 
-// What one board brings to mapper_setup; the release hook is the same empty one for every board.
+// One register of a board as a save state keeps it: its bytes, low byte first, in the mapper state area
+// right after the register listed before it.
+struct MapperField {
+    void* value;
+    uint8_t size;
+
+    template <typename Integer>
+    constexpr MapperField(Integer& integer) : value(&integer), size(sizeof(Integer)) {
+        static_assert(std::is_integral_v<Integer> &&
+                          (sizeof(Integer) == 1 || sizeof(Integer) == 2 || sizeof(Integer) == 4),
+                      "a board register is kept as 1, 2 or 4 bytes");
+    }
+};
+
+// Shared hooks for boards without a counter or registers of their own.
+void mapper_release_nothing();
+int32_t mapper_scanline_default(int32_t line, int32_t ppu_mask);
+void mapper_save_state_default(uint8_t* area);
+void mapper_load_state_default(const uint8_t* area);
+
+// What one board brings to mapper_setup. Its registers are listed once, in `state_fields`: the save hook
+// writes them into the mapper state area in that order and the load hook reads them back from it, then
+// calls `after_state_load` (when there is one) to rebuild what the board keeps besides its registers.
+// Boards without registers of their own leave the list empty and get the shared default hooks; the
+// release hook is the same empty one for every board.
 struct MapperBoard {
-    int32_t number;
-    const MapperDescriptor* (*describe)(int32_t version);
+    MapperDescriptor descriptor;  // its number is the mapper number the board answers to
     void (*power_up)(const CartSummary* summary);
-    int32_t (*scanline)(int32_t line, int32_t ppu_mask);
-    void (*save_state)(uint8_t* area);
-    void (*load_state)(const uint8_t* area);
+    int32_t (*scanline)(int32_t line, int32_t ppu_mask) = mapper_scanline_default;
+    std::span<const MapperField> state_fields = {};
+    void (*after_state_load)() = nullptr;
 };
 
 extern const MapperBoard nrom_board;
@@ -52,21 +78,16 @@ extern const MapperBoard mmc3_board;
 extern const MapperBoard aorom_board;
 extern const MapperBoard mapper11_board;
 
-// Shared hooks for boards without a counter or registers of their own.
-void mapper_release_nothing();
-int32_t mapper_scanline_default(int32_t line, int32_t ppu_mask);
-void mapper_save_state_default(uint8_t* area);
-void mapper_load_state_default(const uint8_t* area);
+// The registers of `fields` into the mapper state area, in list order, and back.
+void mapper_save_fields(std::span<const MapperField> fields, uint8_t* area);
+void mapper_load_fields(std::span<const MapperField> fields, const uint8_t* area);
 
-// Each board's constant descriptor, given to callers that ask for an interface version up to
-// MAPPER_INTERFACE_VERSION; later versions get none.
+// Every board the program has, one entry per mapper number.
+std::span<const MapperBoard* const> mapper_boards();
+
+// Callers that ask for an interface version up to this one get the board's descriptor; later versions
+// get none.
 constexpr int32_t MAPPER_INTERFACE_VERSION = 65536;
-template <int32_t Number>
-inline constexpr MapperDescriptor mapper_descriptor = {Number, {0, 0}, {"", ""}};
-template <int32_t Number>
-const MapperDescriptor* mapper_describe(int32_t version) {
-    return version <= MAPPER_INTERFACE_VERSION ? &mapper_descriptor<Number> : nullptr;
-}
 
 // Power-on steps most boards share: character bank 0 when the image has character ROM, else the
 // pattern tables as RAM; and the arrangement the header names (bit 0 of byte 6: 1 = vertical).

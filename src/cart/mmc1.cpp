@@ -10,10 +10,10 @@ struct Mmc1 {
     uint8_t chr0;
     uint8_t chr1;
     uint8_t prg;
-    uint8_t shift;    // bit n came with the n-th write of the sequence
-    uint8_t count;    // bits collected so far, 0-4 between writes
-    uint8_t prg_lo;   // 16 KB bank at $8000, without the 256 KB half select
-    uint8_t prg_hi;   // 16 KB bank at $C000, likewise
+    uint8_t shift;   // bit n came with the n-th write of the sequence
+    uint8_t count;   // bits collected so far, 0-4 between writes
+    uint8_t prg_lo;  // 16 KB bank at $8000, without the 256 KB half select
+    uint8_t prg_hi;  // 16 KB bank at $C000, likewise
 };
 
 Mmc1 mmc1;
@@ -26,10 +26,18 @@ constexpr int BITS_PER_REGISTER = 5;
 // Every completed register and every reset re-applies all of the board's choices at once.
 static void apply_registers() {
     switch (mmc1.control & 3) {
-        case 0: mirror_single_2000(); break;
-        case 1: mirror_single_2400(); break;
-        case 2: mirror_vertical(); break;
-        default: mirror_horizontal(); break;
+        case 0:
+            mirror_single_2000();
+            break;
+        case 1:
+            mirror_single_2400();
+            break;
+        case 2:
+            mirror_vertical();
+            break;
+        default:
+            mirror_horizontal();
+            break;
     }
     if (!(mmc1.control & 0x10)) {
         mmc1.chr1 = mmc1.chr0 + 1;  // 8 KB mode: the pair that starts at chr0
@@ -85,25 +93,13 @@ static void power_up(const CartSummary* cart_summary) {
     write_serial(8, 0, 0x80);
 }
 
-static void save_state(uint8_t* area) {
-    area[0] = mmc1.control;
-    area[1] = mmc1.chr0;
-    area[2] = mmc1.chr1;
-    area[3] = mmc1.prg;
-    area[4] = mmc1.shift;
-    area[5] = mmc1.count;
-}
+// What a save state keeps, in the order of the mapper state area; prg_lo and prg_hi are recovered.
+constexpr MapperField state_fields[] = {mmc1.control, mmc1.chr0, mmc1.chr1, mmc1.prg, mmc1.shift, mmc1.count};
 
 // The banks themselves came back with CpuSpace and PpuSpace; only the slot numbers are recovered.
-static void load_state(const uint8_t* area) {
+static void after_state_load() {
     mmc1.prg_lo = prg_bank_at(8, 16384) & 0x0F;
     mmc1.prg_hi = prg_bank_at(12, 16384) & 0x0F;
-    mmc1.control = area[0];
-    mmc1.chr0 = area[1];
-    mmc1.chr1 = area[2];
-    mmc1.prg = area[3];
-    mmc1.shift = area[4];
-    mmc1.count = area[5];
     if (mmc1.count >= BITS_PER_REGISTER) {
         // A damaged file: start a fresh sequence rather than shift past the register.
         mmc1.shift = 0;
@@ -111,4 +107,7 @@ static void load_state(const uint8_t* area) {
     }
 }
 
-const MapperBoard mmc1_board = {1, mapper_describe<1>, power_up, mapper_scanline_default, save_state, load_state};
+const MapperBoard mmc1_board = {.descriptor = {1},
+                                .power_up = power_up,
+                                .state_fields = state_fields,
+                                .after_state_load = after_state_load};

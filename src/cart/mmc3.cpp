@@ -6,9 +6,10 @@
 namespace {
 
 struct Mmc3 {
-    uint8_t bank_select;  // bits 0-2 the register the next data write fills, bit 6 program mode, bit 7 CHR mode
-    uint8_t r6;           // the switchable 8 KB program bank
-    uint8_t fixed_bank;   // the second-to-last 8 KB bank: at $C000 in program mode 0, at $8000 in mode 1
+    uint8_t
+        bank_select;  // bits 0-2 the register the next data write fills, bit 6 program mode, bit 7 CHR mode
+    uint8_t r6;       // the switchable 8 KB program bank
+    uint8_t fixed_bank;  // the second-to-last 8 KB bank: at $C000 in program mode 0, at $8000 in mode 1
     uint8_t irq_counter;
     uint8_t irq_latch;
     uint8_t irq_enable;
@@ -125,23 +126,19 @@ static void power_up(const CartSummary* summary) {
     mirror_from_header(summary);
 }
 
-static void save_state(uint8_t* area) {
-    area[0] = mmc3.irq_counter;
-    area[1] = mmc3.irq_latch;
-    area[2] = mmc3.irq_enable;
-    area[3] = mmc3.bank_select;
-}
+// What a save state keeps, in the order of the mapper state area; r6 and fixed_bank are recovered.
+constexpr MapperField state_fields[] = {mmc3.irq_counter, mmc3.irq_latch, mmc3.irq_enable, mmc3.bank_select};
 
 // The program mode says which of $8000 and $C000 holds the switchable bank and which the fixed one.
-static void load_state(const uint8_t* area) {
-    mmc3.irq_counter = area[0];
-    mmc3.irq_latch = area[1];
-    mmc3.irq_enable = area[2];
-    mmc3.bank_select = area[3];
+static void after_state_load() {
     uint8_t bank_8000 = static_cast<uint8_t>(prg_bank_at(8, 8192));
     uint8_t bank_c000 = static_cast<uint8_t>(prg_bank_at(12, 8192));
     mmc3.r6 = (mmc3.bank_select & 0x40) ? bank_c000 : bank_8000;
     mmc3.fixed_bank = (mmc3.bank_select & 0x40) ? bank_8000 : bank_c000;
 }
 
-const MapperBoard mmc3_board = {4, mapper_describe<4>, power_up, scanline, save_state, load_state};
+const MapperBoard mmc3_board = {.descriptor = {4},
+                                .power_up = power_up,
+                                .scanline = scanline,
+                                .state_fields = state_fields,
+                                .after_state_load = after_state_load};

@@ -10,6 +10,4 @@ static void power_up(const CartSummary* summary) {
     mirror_from_header(summary);
 }
 
-const MapperBoard nrom_board = {
-    0, mapper_describe<0>, power_up, mapper_scanline_default, mapper_save_state_default, mapper_load_state_default,
-};
+const MapperBoard nrom_board = {.descriptor = {0}, .power_up = power_up};

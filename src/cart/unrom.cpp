@@ -9,6 +9,4 @@ static void power_up(const CartSummary* summary) {
     nrom_board.power_up(summary);
 }
 
-const MapperBoard unrom_board = {
-    2, mapper_describe<2>, power_up, mapper_scanline_default, mapper_save_state_default, mapper_load_state_default,
-};
+const MapperBoard unrom_board = {.descriptor = {2}, .power_up = power_up};

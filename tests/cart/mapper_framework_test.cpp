@@ -153,6 +153,11 @@ TEST(MapperLists, SupportAndDispatchAgree) {
             EXPECT_EQ(mapper_hooks.release, mapper_release_nothing);
         }
     }
+    // The board table is the support list: every board in it installs under its own number, once.
+    std::vector<int> numbers;
+    for (const MapperBoard* board : mapper_boards()) numbers.push_back(board->descriptor.number);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, std::vector<int>(std::begin(installable), std::end(installable)));
     mapper_setup(-1);
 }
 
@@ -190,6 +195,54 @@ TEST(MapperLists, DescribeAnswersUpToTheInterfaceVersion) {
         EXPECT_EQ(mapper_hooks.describe(INT32_MAX), nullptr);
     }
     mapper_setup(-1);
+}
+
+TEST(MapperFields, AreKeptLowByteFirstInListOrder) {
+    uint8_t flag = 0xA5;
+    uint16_t counter = 0x1234;
+    int32_t signed_latch = -2;
+    uint32_t wide = 0x89ABCDEF;
+    const MapperField fields[] = {flag, counter, signed_latch, wide};
+    uint8_t area[MAPPER_STATE_SIZE];
+    std::fill(std::begin(area), std::end(area), 0x10);
+    mapper_save_fields(fields, area);
+    const uint8_t expected[] = {0xA5, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x10};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), area));
+    EXPECT_EQ(std::count(std::begin(area) + 11, std::end(area), 0x10), MAPPER_STATE_SIZE - 11);
+    flag = 0;
+    counter = 0;
+    signed_latch = 0;
+    wide = 0;
+    mapper_load_fields(fields, area);
+    EXPECT_EQ(flag, 0xA5);
+    EXPECT_EQ(counter, 0x1234);
+    EXPECT_EQ(signed_latch, -2);
+    EXPECT_EQ(wide, 0x89ABCDEFu);
+}
+
+// Whatever a board keeps, its save hook and its load hook agree: a state saved, loaded into a board
+// with other registers and saved again gives the same bytes, and the bytes fit the area.
+TEST_F(MapperFramework, EveryBoardLoadsBackWhatItSaved) {
+    for (const MapperBoard* board : mapper_boards()) {
+        int number = board->descriptor.number;
+        size_t bytes = 0;
+        for (const MapperField& field : board->state_fields) bytes += field.size;
+        EXPECT_LE(bytes, size_t{MAPPER_STATE_SIZE}) << "mapper " << number;
+        SetUp();
+        ASSERT_EQ(install(number, 8, 8), 1) << "mapper " << number;
+        // Registers away from power-on: a store to every page the board listens on.
+        for (uint32_t address = 0x6000; address <= 0xF000; address += 0x1000) cpu_write(address, 0x5B);
+        uint8_t saved[MAPPER_STATE_SIZE], again[MAPPER_STATE_SIZE];
+        std::fill(std::begin(saved), std::end(saved), 0x10);
+        mapper_hooks.save_state(saved);
+        SetUp();
+        ASSERT_EQ(install(number, 8, 8), 1);
+        mapper_hooks.load_state(saved);
+        std::copy(std::begin(saved), std::end(saved), std::begin(again));
+        std::fill_n(std::begin(again), bytes, 0x77);
+        mapper_hooks.save_state(again);
+        EXPECT_TRUE(std::equal(std::begin(saved), std::end(saved), std::begin(again))) << "mapper " << number;
+    }
 }
 
 static bool hooks_empty() {
