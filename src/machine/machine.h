@@ -31,7 +31,7 @@ extern int span_start;
 extern int span_scroll_x;
 extern int span_scroll_y;
 extern int skip_counter;
-extern int sprite0_line;
+extern int sprite0_line;  // the line of sprite 0's top row, taken at line 0
 
 int machine_alloc();
 int machine_power_on();

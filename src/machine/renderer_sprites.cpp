@@ -1,5 +1,6 @@
 // The sprite passes: all 64 sprites on every line (no per-line limit, no left-column masking); where two
-// overlap, the lower-numbered sprite ends on top.
+// overlap, the lower-numbered sprite ends on top. The console finds the sprites of a line while it draws
+// the line before, so a sprite's top row is on the line below its Y byte.
 #include <algorithm>
 
 #include "machine/renderer_bindings.h"
@@ -12,7 +13,7 @@ constexpr uint8_t ATTRIBUTE_FLIP_HORIZONTAL = 0x40;
 constexpr uint8_t ATTRIBUTE_FLIP_VERTICAL = 0x80;
 
 struct Sprite {
-    int y;
+    int top;  // the line of the top row
     uint8_t tile;
     uint8_t attributes;
     int x;
@@ -30,10 +31,10 @@ void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first
     for (int step = 0; step < SPRITE_COUNT; step++) {
         int number = lowest_first ? step : SPRITE_COUNT - 1 - step;
         const uint8_t* entry = renderer_bindings.sprite_ram + 4 * number;
-        Sprite sprite{entry[0], entry[1], entry[2], entry[3]};
+        Sprite sprite{entry[0] + 1, entry[1], entry[2], entry[3]};
         if ((sprite.attributes & ATTRIBUTE_BEHIND) != priority) continue;
-        int row_first = std::max(0, first - sprite.y);
-        int row_end = std::min(height, end - sprite.y);
+        int row_first = std::max(0, first - sprite.top);
+        int row_end = std::min(height, end - sprite.top);
         if (row_first >= row_end) continue;
         // 8 x 16 sprites choose their pattern table with bit 0 of the tile number; the top half is the
         // even tile of the pair and the bottom half the odd one.
@@ -49,7 +50,7 @@ void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first
             int source_row = flipped ? height - 1 - row : row;
             const uint8_t* planes = pattern + (source_row & 8) * 2 + (source_row & 7);
             if ((planes[0] | planes[8]) == 0) continue;
-            draw(frame_row(sprite.y + row), sprite.x,
+            draw(frame_row(sprite.top + row), sprite.x,
                  row_colours(spread, planes[0], planes[8]) | palette_lanes,
                  coloured_lanes(spread, planes[0], planes[8]));
         }

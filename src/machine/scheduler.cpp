@@ -22,8 +22,9 @@ constexpr int VERTICAL_BLANK_LINE = 243;
 void start_frame() {
     span_start = 0;
     CpuSpace[0x2002] &= ~(STATUS_VERTICAL_BLANK | STATUS_SPRITE0_HIT);
-    // The hit line is fixed for the frame here; moving sprite 0 later does not move it.
-    sprite0_line = SpriteRam[0];
+    // The hit line is fixed for the frame here; moving sprite 0 later does not move it. It is the line of
+    // sprite 0's top row, one below its Y byte, where its first pixels meet the background.
+    sprite0_line = SpriteRam[0] + 1;
 }
 
 void finish_picture() {

@@ -34,7 +34,7 @@ TEST(FrameBufferLifecycle, CreateResetsTheSchedulerAndBindsInTheVerticalArrangem
     ppu[0x10] = 0xFF;
     sprites[0] = 5, sprites[1] = 1, sprites[3] = 0;
     render_span(0, 239, 0, 0);
-    EXPECT_EQ(frame_buffer->pixels[5 * 256], 17);
+    EXPECT_EQ(frame_buffer->pixels[6 * 256], 17);  // the top row of a sprite at Y 5
 
     frame_buffer_destroy();
     EXPECT_EQ(frame_buffer, nullptr);

@@ -32,15 +32,17 @@ protected:
     }
 };
 
-TEST_F(SpriteTest, RowsBelowLine239AreNotDrawn) {
+// The console draws a sprite's top row on the line below its Y byte, so line 0 never shows a sprite.
+TEST_F(SpriteTest, ASpriteStartsOneLineBelowItsYAndEndsAtLine239) {
     struct Case {
         int y;
         std::set<int> lines;
     } cases[] = {
-        {0, {0, 1, 2, 3, 4, 5, 6, 7}},
-        {232, {232, 233, 234, 235, 236, 237, 238, 239}},
-        {236, {236, 237, 238, 239}},
-        {239, {239}},
+        {0, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {231, {232, 233, 234, 235, 236, 237, 238, 239}},
+        {235, {236, 237, 238, 239}},
+        {238, {239}},
+        {239, {}},
         {240, {}},
         {255, {}},
     };
@@ -59,7 +61,7 @@ TEST_F(SpriteTest, OnlyTheLinesOfTheBandAreDrawn) {
 }
 
 TEST_F(SpriteTest, ASpriteAtX250ShowsItsLeftSixColumns) {
-    set_sprite(0, 100, 1, FRONT, 250);
+    set_sprite(0, 99, 1, FRONT, 250);
     render_sprites(0, 240, 0);
     for (int line = 100; line < 108; line++) {
         EXPECT_EQ(pixel(249, line), UNTOUCHED);
@@ -79,7 +81,7 @@ TEST_F(SpriteTest, FlipsMoveTheCornerPixel) {
     } cases[] = {{0, 0, 0}, {FLIP_H, 7, 0}, {FLIP_V, 0, 7}, {FLIP_H | FLIP_V, 7, 7}};
     for (const Case& c : cases) {
         fill_frame(UNTOUCHED);
-        set_sprite(0, 50, 2, c.attributes | 2, 60);
+        set_sprite(0, 49, 2, c.attributes | 2, 60);
         render_sprites(0, 240, 0);
         for (int y = 0; y < 8; y++) {
             for (int x = 0; x < 8; x++) {
@@ -107,7 +109,7 @@ TEST_F(SpriteTest, TallSpritesTakeTheirHalvesFromTheTablePickedByTileBit0) {
     };
     for (const Case& c : cases) {
         fill_frame(UNTOUCHED);
-        set_sprite(0, 30, c.tile, c.attributes, 10);
+        set_sprite(0, 29, c.tile, c.attributes, 10);
         render_sprites(0, 240, 0);
         for (int row = 0; row < 16; row++) {
             EXPECT_EQ(pixel(13, 30 + row), 16 + (row < 8 ? c.top : c.bottom))
@@ -128,8 +130,8 @@ TEST_F(SpriteTest, ControlBit3ChoosesThePatternTableOfSmallSprites) {
 }
 
 TEST_F(SpriteTest, TheLowerNumberedSpriteIsOnTop) {
-    set_sprite(5, 20, 1, FRONT | 3, 24);
-    set_sprite(1, 20, 1, FRONT | 1, 20);
+    set_sprite(5, 19, 1, FRONT | 3, 24);
+    set_sprite(1, 19, 1, FRONT | 1, 20);
     render_sprites(0, 240, 0);
     EXPECT_EQ(pixel(20, 20), 16 + 4 + 1);
     EXPECT_EQ(pixel(27, 20), 16 + 4 + 1);  // overlap: sprite 1 wins
@@ -159,7 +161,7 @@ protected:
 };
 
 TEST_F(SpanTest, BehindSpritesShowOnlyWhereTheBackgroundIsTransparent) {
-    set_sprite(0, 40, 1, BEHIND | 1, 8);
+    set_sprite(0, 39, 1, BEHIND | 1, 8);
     render_span(0, 239, 0, 0);
     for (int x = 8; x < 12; x++) EXPECT_EQ(pixel(x, 40), 16 + 4 + 1) << x;
     for (int x = 12; x < 16; x++) EXPECT_EQ(pixel(x, 40), 2) << x;
@@ -169,22 +171,22 @@ TEST_F(SpanTest, BehindSpritesShowOnlyWhereTheBackgroundIsTransparent) {
 TEST_F(SpanTest, ColourZeroOfAnotherBackgroundPaletteCoversBehindSprites) {
     uint8_t* table = nametable_slots[0];
     std::fill(table + 960, table + 1024, 0x55);  // palette 1 everywhere
-    set_sprite(0, 40, 1, BEHIND, 8);
+    set_sprite(0, 39, 1, BEHIND, 8);
     render_span(0, 239, 0, 0);
     EXPECT_EQ(pixel(8, 40), 4);
     EXPECT_EQ(pixel(12, 40), 6);
 }
 
 TEST_F(SpanTest, AFrontSpriteCoversABehindSpriteWhateverTheirNumbers) {
-    set_sprite(0, 40, 1, BEHIND | 1, 8);
-    set_sprite(9, 40, 1, FRONT | 3, 8);
+    set_sprite(0, 39, 1, BEHIND | 1, 8);
+    set_sprite(9, 39, 1, FRONT | 3, 8);
     render_span(0, 239, 0, 0);
     for (int x = 8; x < 16; x++) EXPECT_EQ(pixel(x, 40), 16 + 12 + 1) << x;
 }
 
 TEST_F(SpanTest, TheMaskBitsSwitchTheBackgroundAndBothSpritePasses) {
-    set_sprite(0, 40, 1, BEHIND | 1, 8);
-    set_sprite(1, 60, 1, FRONT | 2, 8);
+    set_sprite(0, 39, 1, BEHIND | 1, 8);
+    set_sprite(1, 59, 1, FRONT | 2, 8);
     struct Case {
         int mask;
         int behind, front, background;  // at a behind-sprite pixel, a front-sprite pixel, elsewhere

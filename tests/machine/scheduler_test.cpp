@@ -163,12 +163,14 @@ TEST_F(Scheduler, NmiIsTakenOnlyAtLine243) {
     EXPECT_EQ(cpu_pc(), NMI_ADDRESS);
 }
 
-TEST_F(Scheduler, SpriteZeroHitComesAtTheEndOfItsTopLine) {
+// Sprite 0's top row is drawn on the line below its Y byte: the hit comes on that line, so a sprite 0 at
+// Y 239, whose top row would be line 240, never hits.
+TEST_F(Scheduler, SpriteZeroHitComesAtTheStepOfItsTopRow) {
     struct Case {
         uint8_t y;
         uint8_t mask;
         int hit_line;  // -1: never
-    } cases[] = {{0, 0x18, 0},    {100, 0x10, 100}, {239, 0x18, 239},
+    } cases[] = {{0, 0x18, 1},    {100, 0x10, 101}, {238, 0x18, 239}, {239, 0x18, -1},
                  {240, 0x18, -1}, {255, 0x18, -1},  {100, 0x08, -1}};
     for (const Case& c : cases) {
         SpriteRam[0] = c.y;
@@ -190,9 +192,9 @@ TEST_F(Scheduler, SpriteZeroLineIsSampledAtLineZero) {
     current_line = 261;
     step_to(10);
     SpriteRam[0] = 20;
-    step_to(49);
-    EXPECT_EQ(CpuSpace[0x2002] & 0x40, 0);
     step_to(50);
+    EXPECT_EQ(CpuSpace[0x2002] & 0x40, 0);
+    step_to(51);
     EXPECT_EQ(CpuSpace[0x2002] & 0x40, 0x40);
 }
 

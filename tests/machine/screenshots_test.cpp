@@ -38,9 +38,9 @@ TEST(Screenshots, TestCartridges) {
     const Screenshot cases[] = {
         // Stripes in four attribute palettes, checkerboards, "F" tiles; sprites flipped four ways, one
         // behind the background, two overlapping, one cut by the edges.
-        {"picture", 10, "", 0xd2eeb59129c47bf9},
+        {"picture", 10, "", 0xbaf76c5a846609b7},
         // A fixed status bar over a playfield scrolled 100 pixels into the second nametable.
-        {"status_bar", 10, "", 0x08ccbc55d1bd1f5f},
+        {"status_bar", 10, "", 0xc995527a380c4041},
         // Eight dim boxes; with Start and Right held, the fourth and eighth light and the backdrop turns
         // green.
         {"joypad", 10, "", 0xd2f88483a59a9eb8},
@@ -57,7 +57,7 @@ TEST(Screenshots, GamesReachTheirTitleAndAnswerStart) {
         Screenshot title;
         Screenshot after_start;
     } games[] = {
-        {{"full_game", 300, "", 0x07b85ab1e25c9a01}, {"full_game", 300, PRESS_START, 0xb31769a3d5b5d85d}},
+        {{"full_game", 300, "", 0x07b85ab1e25c9a01}, {"full_game", 300, PRESS_START, 0x618006e6b2ddec79}},
         {{"mappers", 300, "", 0x11c201af06745f34}, {"mappers", 300, PRESS_START, 0xc6c10c0f33e7ae28}},
     };
     for (const Game& game : games) {
@@ -70,5 +70,5 @@ TEST(Screenshots, GamesReachTheirTitleAndAnswerStart) {
 
 TEST(Screenshots, Mmc3DemoShowsItsBanks) {
     REQUIRE_TESTDATA("games/hello_mmc3.nes");
-    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x8e33969db9014d76});
+    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0xb4240a70456918c6});
 }
