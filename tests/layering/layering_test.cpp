@@ -1,0 +1,62 @@
+// The layers of the source tree, checked on its include lines: the CPU stands on its own (it is tested
+// against a flat memory and could serve another machine), and only the SDL implementation of the platform
+// talks to SDL, which is what lets the same program run headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Include {
+    std::string file;  // relative to src/
+    std::string header;
+    bool angled;
+};
+
+std::vector<Include> includes_under(const std::filesystem::path& source) {
+    const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Include> includes;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream file(entry.path());
+        std::string line;
+        while (std::getline(file, line)) {
+            std::smatch parts;
+            if (std::regex_search(line, parts, include_line)) {
+                includes.push_back({std::filesystem::relative(entry.path(), source).generic_string(),
+                                    parts[2].str(), parts[1].str() == "<"});
+            }
+        }
+    }
+    return includes;
+}
+
+bool starts_with(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+}  // namespace
+
+TEST(Layering, TheCpuIncludesOnlyItselfAndTheStandardLibrary) {
+    const std::vector<Include> includes = includes_under(std::filesystem::path(TARNWICK_SOURCE_DIR) / "src");
+    ASSERT_FALSE(includes.empty());
+    for (const Include& include : includes) {
+        if (!starts_with(include.file, "cpu/")) continue;
+        EXPECT_TRUE(include.angled
+                        ? include.header.find('/') == std::string::npos && !starts_with(include.header, "SDL")
+                        : starts_with(include.header, "cpu/"))
+            << include.file << " includes " << include.header;
+    }
+}
+
+TEST(Layering, OnlyTheSdlPlatformIncludesSdl) {
+    for (const Include& include : includes_under(std::filesystem::path(TARNWICK_SOURCE_DIR) / "src")) {
+        const bool sdl_header =
+            starts_with(include.header, "SDL") || starts_with(include.header, "platform/sdl/");
+        if (sdl_header)
+            EXPECT_TRUE(starts_with(include.file, "platform/sdl/"))
+                << include.file << " includes " << include.header;
+    }
+}
