@@ -2,24 +2,33 @@
 // they choose the mirroring, 4 KB or 8 KB character banks, 16 KB or 32 KB program banks, and on
 // 512 KB boards (bit 4 of the first character register) which 256 KB half the program comes from.
 #include "cart/mapper.h"
+#include "cpu/cpu.h"
+#include "machine/machine.h"
 
 namespace {
 
 struct Mmc1 {
-    uint8_t control;  // bits 0-1 mirroring, bit 2 which 16 KB slot switches, bit 3 16 KB mode, bit 4 4 KB CHR
+    uint8_t control;  // bits 0-1 mirroring, bits 2-3 program mode, bit 4 4 KB CHR
     uint8_t chr0;
     uint8_t chr1;
     uint8_t prg;
-    uint8_t shift;   // bit n came with the n-th write of the sequence
-    uint8_t count;   // bits collected so far, 0-4 between writes
-    uint8_t prg_lo;  // 16 KB bank at $8000, without the 256 KB half select
-    uint8_t prg_hi;  // 16 KB bank at $C000, likewise
+    uint8_t shift;  // bit n came with the n-th write of the sequence
+    uint8_t count;  // bits collected so far, 0-4 between writes
+};
+
+// When the last serial write happened: the CPU's cycle count and the line slice it ran in.
+struct LastWrite {
+    bool seen;
+    uint32_t tick;
+    uint32_t slice;
 };
 
 Mmc1 mmc1;
+LastWrite last_write;
 const CartSummary* summary = nullptr;
 
 constexpr int BITS_PER_REGISTER = 5;
+constexpr uint8_t LAST_BANK_OF_HALF = 0x0F;
 
 }  // namespace
 
@@ -39,28 +48,47 @@ static void apply_registers() {
             mirror_horizontal();
             break;
     }
-    if (!(mmc1.control & 0x10)) {
-        mmc1.chr1 = mmc1.chr0 + 1;  // 8 KB mode: the pair that starts at chr0
-    }
     if (summary->has_character_rom == 1) {
-        chr4k_0000(mmc1.chr0);
-        chr4k_1000(mmc1.chr1);
-    }
-    if (!(mmc1.control & 0x08)) {
-        mmc1.prg_lo = mmc1.prg;
-        mmc1.prg_hi = mmc1.prg + 1;
-    } else if (mmc1.control & 0x04) {
-        mmc1.prg_lo = mmc1.prg;
-    } else {
-        mmc1.prg_hi = mmc1.prg;
+        if (mmc1.control & 0x10) {
+            chr4k_0000(mmc1.chr0);
+            chr4k_1000(mmc1.chr1);
+        } else {
+            chr8k_0000(mmc1.chr0 >> 1);  // one 8 KB bank: the low bit of the number is not wired
+        }
     }
     int32_t half = mmc1.chr0 & 0x10;
-    prg16k_8000(half | mmc1.prg_lo);
-    prg16k_c000(half | mmc1.prg_hi);
+    int32_t bank = mmc1.prg & LAST_BANK_OF_HALF;
+    switch ((mmc1.control >> 2) & 3) {
+        case 0:
+        case 1:
+            prg32k_8000((half | bank) >> 1);  // 32 KB: the low bit of the number is not wired
+            break;
+        case 2:
+            prg16k_8000(half);
+            prg16k_c000(half | bank);
+            break;
+        default:
+            prg16k_8000(half | bank);
+            prg16k_c000(half | LAST_BANK_OF_HALF);
+            break;
+    }
+}
+
+// The board sees a write on the cycle right after another one, which is how a read-modify-write
+// instruction stores its unchanged byte and then its result, as one write: only the first counts.
+// Games reset the board with INC of a ROM byte that has bit 7 set and rely on that.
+static bool follows_last_write_directly() {
+    uint32_t tick = cpu_elapsed_ticks(0);
+    bool directly = last_write.seen && last_write.slice == machine_cycles && tick - last_write.tick == 1;
+    last_write = {true, tick, machine_cycles};
+    return directly;
 }
 
 // The address within the page does not matter; the page pair picks the register.
 static void write_serial(int32_t page, int32_t, int32_t value) {
+    if (follows_last_write_directly()) {
+        return;
+    }
     if (value & 0x80) {
         mmc1.control |= 0x0C;  // a reset drops the collected bits and returns to 16 KB banks, $C000 fixed
     } else {
@@ -79,27 +107,19 @@ static void write_serial(int32_t page, int32_t, int32_t value) {
 
 static void power_up(const CartSummary* cart_summary) {
     summary = cart_summary;
+    last_write = {};
     set_page_write_handlers(8, 15, write_serial);
-    mmc1.prg_lo = 0;
-    mmc1.prg_hi = 15;
-    prg16k_8000(0);
-    prg16k_c000(15);
     chr_power_up(cart_summary);
-    mirror_from_header(cart_summary);
-    mmc1.control = 0;
-    mmc1.chr0 = 0;
-    mmc1.chr1 = 0;
-    mmc1.prg = 0;
+    mmc1 = Mmc1{};
     write_serial(8, 0, 0x80);
 }
 
-// What a save state keeps, in the order of the mapper state area; prg_lo and prg_hi are recovered.
+// What a save state keeps, in the order of the mapper state area.
 constexpr MapperField state_fields[] = {mmc1.control, mmc1.chr0, mmc1.chr1, mmc1.prg, mmc1.shift, mmc1.count};
 
-// The banks themselves came back with CpuSpace and PpuSpace; only the slot numbers are recovered.
+// The banks themselves came back with CpuSpace and PpuSpace; the registers say which they are.
 static void after_state_load() {
-    mmc1.prg_lo = prg_bank_at(8, 16384) & 0x0F;
-    mmc1.prg_hi = prg_bank_at(12, 16384) & 0x0F;
+    last_write = {};
     if (mmc1.count >= BITS_PER_REGISTER) {
         // A damaged file: start a fresh sequence rather than shift past the register.
         mmc1.shift = 0;

@@ -33,7 +33,7 @@ TEST_F(Mmc1Board, PowersUpWithAResetWrite) {
     Mmc1Registers registers = saved_registers();
     EXPECT_EQ(registers.control, 0x0C);
     EXPECT_EQ(registers.chr0, 0);
-    EXPECT_EQ(registers.chr1, 1);
+    EXPECT_EQ(registers.chr1, 0);
     EXPECT_EQ(registers.prg, 0);
     EXPECT_EQ(registers.count, 0);
     EXPECT_EQ(cartridge_info.mirroring, MIRRORING_SINGLE_2000);  // the reset write overrides the header
@@ -80,7 +80,7 @@ TEST_F(Mmc1Board, AResetWriteDropsCollectedBitsAndReappliesEverything) {
     EXPECT_EQ(cartridge_info.mirroring, MIRRORING_VERTICAL);
     EXPECT_EQ(character_units(0, 0x2000), concatenate(bank_units(4, 4096), bank_units(9, 4096)));
     EXPECT_EQ(bank_8000(), bank_units(2, 16384));  // now the switchable slot, holding prg
-    EXPECT_EQ(bank_c000(), bank_units(3, 16384));
+    EXPECT_EQ(bank_c000(), bank_units(7, 16384));  // and the last bank fixed at $C000
     // The dropped bits do not reach the next register.
     write_register(0xA000, 6);
     EXPECT_EQ(saved_registers().chr0, 6);
@@ -96,11 +96,13 @@ TEST_F(Mmc1Board, ProgramModes) {
         int bank_c000;
     } steps[] = {
         {"$8000 switchable, prg 5", 0xE000, 5, 5, 7},
-        {"$C000 switchable: prg lands there", 0x8000, 0x08, 5, 5},
-        {"$C000 switchable, prg 2: $8000 keeps its bank", 0xE000, 2, 5, 2},
+        {"first bank fixed at $8000: prg lands at $C000", 0x8000, 0x08, 0, 5},
+        {"first bank fixed, prg 2", 0xE000, 2, 0, 2},
         {"32 KB mode", 0x8000, 0x00, 2, 3},
-        {"32 KB mode, prg 3", 0xE000, 3, 3, 4},
-        {"$8000 switchable again: $C000 keeps prg + 1", 0x8000, 0x0C, 3, 4},
+        {"32 KB mode ignores the low bit of prg 3", 0xE000, 3, 2, 3},
+        {"32 KB mode through control bit 2 too, prg 5", 0x8000, 0x04, 2, 3},
+        {"prg 5 in that mode", 0xE000, 5, 4, 5},
+        {"last bank fixed again", 0x8000, 0x0C, 5, 7},
     };
     for (const Step& step : steps) {
         write_register(step.address, step.value);
@@ -117,7 +119,7 @@ TEST_F(Mmc1Board, CharacterModes) {
         int bank_0000;
         int bank_1000;
     } cases[] = {
-        {0x0C, 5, 9, 5, 6},   // 8 KB mode: the pair from chr0; chr1 is overwritten
+        {0x0C, 5, 9, 4, 5},   // 8 KB mode: one bank, the low bit of chr0 ignored; chr1 unused
         {0x1C, 5, 9, 5, 9},   // 4 KB mode: two independent banks
         {0x1C, 17, 2, 1, 2},  // numbers past the 64 KB image wrap
     };
@@ -129,7 +131,7 @@ TEST_F(Mmc1Board, CharacterModes) {
         write_register(0xA000, c.chr0);
         EXPECT_EQ(character_units(0, 0x1000), bank_units(c.bank_0000, 4096)) << "control " << c.control;
         EXPECT_EQ(character_units(0x1000, 0x1000), bank_units(c.bank_1000, 4096)) << "control " << c.control;
-        EXPECT_EQ(saved_registers().chr1, c.bank_1000);
+        EXPECT_EQ(saved_registers().chr1, c.chr1);  // the register keeps what was written
     }
 }
 

@@ -1,0 +1,43 @@
+#include "board_cartridge.h"
+
+namespace {
+
+constexpr size_t STATE_REGISTER_BYTES = 8;  // P, X, Y, S, A, the pending interrupt, PC: then CpuSpace
+constexpr size_t RESULTS = 0x0300;
+constexpr size_t RESULTS_DONE = 0x02FF;
+constexpr int DONE_MARK = 0xD0;
+
+}  // namespace
+
+BoardResults run_board_cartridge(const std::string& board, size_t result_count) {
+    BoardResults results;
+    std::string directory = make_temporary_directory("board-" + board);
+    std::string script = "10 press F5\n11 release F5\n";
+    write_binary_file(directory + "/keys.txt", std::vector<unsigned char>(script.begin(), script.end()));
+    std::string image = std::string(TARNWICK_BUILD_DIR) + "/cartridges/" + board + ".nes";
+    ProcessResult run = run_process(
+        std::string(TARNWICK_HEADLESS) + " --frames 14 --script keys.txt '" + image + "'", directory);
+    results.output = run.output;
+    std::vector<unsigned char> state = read_binary_file(directory + "/" + board + ".sq0");
+    if (state.size() < STATE_REGISTER_BYTES + RESULTS + result_count) {
+        return results;
+    }
+    const unsigned char* cpu_space = state.data() + STATE_REGISTER_BYTES;
+    results.done = cpu_space[RESULTS_DONE] == DONE_MARK;
+    results.bytes.assign(cpu_space + RESULTS, cpu_space + RESULTS + result_count);
+    return results;
+}
+
+void expect_board_checks(const std::string& board, const std::vector<BoardCheck>& checks) {
+    size_t count = 0;
+    for (const BoardCheck& check : checks) count += check.bytes.size();
+    BoardResults results = run_board_cartridge(board, count);
+    ASSERT_TRUE(results.done) << board << " did not finish its checks\n" << results.output;
+    size_t position = 0;
+    for (const BoardCheck& check : checks) {
+        std::vector<int> found(results.bytes.begin() + position,
+                               results.bytes.begin() + position + check.bytes.size());
+        EXPECT_EQ(found, check.bytes) << board << ": " << check.name;
+        position += check.bytes.size();
+    }
+}

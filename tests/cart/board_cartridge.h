@@ -1,0 +1,28 @@
+// Running a board test cartridge (tests/cartridges/<board>/main.s) and reading what it found: the
+// cartridge writes the bytes it reads back into RAM from $0300 and marks $02FF when it is done; a state
+// saved with F5 a few frames in carries the whole of CpuSpace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+struct BoardResults {
+    bool done = false;
+    std::vector<int> bytes;  // from $0300 on
+    std::string output;
+};
+
+// One expectation of a board cartridge: what the step checks, and the bytes it records.
+struct BoardCheck {
+    const char* name;
+    std::vector<int> bytes;
+};
+
+BoardResults run_board_cartridge(const std::string& board, size_t result_count);
+// Each check's bytes in order, against what the cartridge recorded.
+void expect_board_checks(const std::string& board, const std::vector<BoardCheck>& checks);
