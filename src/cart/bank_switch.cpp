@@ -33,23 +33,45 @@ static void for_each_piece(size_t rom_size, uint32_t offset, size_t length, Visi
     }
 }
 
-static void copy_bank(uint8_t* destination, const uint8_t* rom, size_t rom_size, int32_t mask, int32_t bank,
-                      int size_log2) {
+// Where a bank of `size` bytes starts: its number taken within the power-of-two window that `mask` makes.
+static uint32_t window_offset(int32_t bank, size_t size, int32_t mask) {
+    return (static_cast<uint32_t>(bank) * static_cast<uint32_t>(size)) & static_cast<uint32_t>(mask);
+}
+
+// Boards fix "the last bank" with all the high bits of the number set (UNROM's bank -1, MMC1's bank 15,
+// MMC3's -1 and -2), so on a program ROM whose size is not a power of two a bank that would reach past
+// its end counts from the real end instead: the window's last bank is the image's last, the one before it
+// the one before that. Only where even that falls outside the image does the offset wrap to its start.
+static uint32_t program_offset(int32_t bank, size_t size) {
+    uint32_t offset = window_offset(bank, size, prg_mask);
+    if (offset + size <= prg_rom_size) {
+        return offset;
+    }
+    uint64_t window = prg_mask < 0 ? uint64_t{prg_rom_size} : uint64_t{static_cast<uint32_t>(prg_mask)} + 1;
+    uint64_t from_end = window - offset;
+    return from_end <= prg_rom_size ? static_cast<uint32_t>(prg_rom_size - from_end) : offset;
+}
+
+static void copy_bank(uint8_t* destination, const uint8_t* rom, size_t rom_size, uint32_t offset,
+                      size_t size) {
     if (destination == nullptr || rom == nullptr || rom_size == 0) {
         return;
     }
-    uint32_t offset = (static_cast<uint32_t>(bank) << size_log2) & static_cast<uint32_t>(mask);
-    for_each_piece(rom_size, offset, size_t{1} << size_log2, [&](size_t position, size_t done, size_t piece) {
+    for_each_piece(rom_size, offset, size, [&](size_t position, size_t done, size_t piece) {
         std::memcpy(destination + done, rom + position, piece);
     });
 }
 
 static void map_program(uint32_t address, int32_t bank, int size_log2) {
-    copy_bank(CpuSpace == nullptr ? nullptr : CpuSpace + address, PrgRom, prg_rom_size, prg_mask, bank, size_log2);
+    size_t size = size_t{1} << size_log2;
+    copy_bank(CpuSpace == nullptr ? nullptr : CpuSpace + address, PrgRom, prg_rom_size,
+              program_offset(bank, size), size);
 }
 
 static void map_character(uint32_t address, int32_t bank, int size_log2) {
-    copy_bank(PpuSpace == nullptr ? nullptr : PpuSpace + address, ChrRom, chr_rom_size, chr_mask, bank, size_log2);
+    size_t size = size_t{1} << size_log2;
+    copy_bank(PpuSpace == nullptr ? nullptr : PpuSpace + address, ChrRom, chr_rom_size,
+              window_offset(bank, size, chr_mask), size);
 }
 
 void prg8k_6000(int32_t bank) { map_program(0x6000, bank, 13); }
@@ -90,9 +112,10 @@ int32_t prg_bank_at(int32_t page, int32_t size) {
     int64_t bank_count = std::max<int64_t>(1, reachable / size);
     for (int64_t bank = 0; bank < bank_count; bank++) {
         bool equal = true;
-        for_each_piece(prg_rom_size, static_cast<uint32_t>(bank * size), static_cast<size_t>(size),
-                       [&](size_t position, size_t done, size_t piece) {
-                           equal = equal && std::memcmp(CpuSpace + start + done, PrgRom + position, piece) == 0;
+        for_each_piece(prg_rom_size, program_offset(static_cast<int32_t>(bank), static_cast<size_t>(size)),
+                       static_cast<size_t>(size), [&](size_t position, size_t done, size_t piece) {
+                           equal =
+                               equal && std::memcmp(CpuSpace + start + done, PrgRom + position, piece) == 0;
                        });
         if (equal) {
             return static_cast<int32_t>(bank);

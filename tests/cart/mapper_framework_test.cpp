@@ -67,8 +67,8 @@ TEST_F(MapperFramework, EveryPrimitiveCopiesItsBankToItsOwnPlace) {
         // Nothing outside the destination is touched.
         for (uint32_t at = region_start; at < region_end; at++) {
             if (at < c.destination || at >= end) {
-                ASSERT_EQ(memory[at], 0xEE) << "size " << c.size << " at " << std::hex << c.destination
-                                            << " touched " << at;
+                ASSERT_EQ(memory[at], 0xEE)
+                    << "size " << c.size << " at " << std::hex << c.destination << " touched " << at;
             }
         }
     }
@@ -88,9 +88,17 @@ TEST_F(MapperFramework, BankNumbersAreMaskedAndWrapInsideTheImage) {
         {"128 KB image, bank -1 at $C000", 8, prg16k_c000, 0xC000, -1, bank_units(7, 16384)},
         {"64 KB image, 32 KB bank 1", 4, prg32k_8000, 0x8000, 1, unit_run(32, 32)},
         {"128 KB image, 8 KB bank -1", 8, prg8k_e000, 0xE000, -1, bank_units(15, 8192)},
-        {"48 KB image, bank 3 wraps to 0", 3, prg16k_8000, 0x8000, 3, unit_run(0, 16)},
-        {"48 KB image, 32 KB bank 1 runs past the end", 3, prg32k_8000, 0x8000, 1,
-         concatenate(unit_run(32, 16), unit_run(0, 16))},
+        // An image whose size is not a power of two: the banks that would reach past its end count from
+        // its real end, so the fixed last bank of a board is the image's last.
+        {"48 KB image, bank 2 is itself", 3, prg16k_8000, 0x8000, 2, bank_units(2, 16384)},
+        {"48 KB image, bank 3 is its last bank", 3, prg16k_8000, 0x8000, 3, bank_units(2, 16384)},
+        {"48 KB image, bank -1 at $C000", 3, prg16k_c000, 0xC000, -1, bank_units(2, 16384)},
+        {"48 KB image, 8 KB bank -2 is the one before the last", 3, prg8k_c000, 0xC000, -2,
+         bank_units(4, 8192)},
+        {"48 KB image, 32 KB bank 1 is its last 32 KB", 3, prg32k_8000, 0x8000, 1, unit_run(16, 32)},
+        {"80 KB image, bank 15 (MMC1's fixed bank)", 5, prg16k_c000, 0xC000, 15, bank_units(4, 16384)},
+        {"80 KB image, bank 4 is itself", 5, prg16k_c000, 0xC000, 4, bank_units(4, 16384)},
+        {"80 KB image, bank 6 counts two back from the end", 5, prg16k_8000, 0x8000, 6, bank_units(3, 16384)},
         {"16 KB image, 32 KB bank 0 repeats it", 1, prg32k_8000, 0x8000, 0,
          concatenate(unit_run(0, 16), unit_run(0, 16))},
     };
@@ -98,7 +106,8 @@ TEST_F(MapperFramework, BankNumbersAreMaskedAndWrapInsideTheImage) {
         SetUp();
         load_cartridge(c.prg_banks, 0);
         c.primitive(c.bank);
-        EXPECT_EQ(program_units(c.destination, static_cast<uint32_t>(c.units.size()) * 1024), c.units) << c.name;
+        EXPECT_EQ(program_units(c.destination, static_cast<uint32_t>(c.units.size()) * 1024), c.units)
+            << c.name;
     }
 }
 
@@ -137,10 +146,33 @@ TEST_F(MapperFramework, PrgBankAtNamesTheBankFromTheContents) {
     EXPECT_EQ(prg_bank_at(12, 8192), 0);
 }
 
+// Images of 48 KB and 80 KB start: the bank each board fixes as its last holds the reset vector, and it
+// is the image's real last bank, found again by its contents as a state load finds it.
+TEST_F(MapperFramework, BoardsFixTheRealLastBankOfAnImageOfOddSize) {
+    struct Case {
+        int number;
+        int prg_banks;
+        uint32_t fixed_address;
+        int fixed_size;
+    } cases[] = {
+        {2, 3, 0xC000, 16384}, {1, 3, 0xC000, 16384}, {4, 3, 0xE000, 8192},
+        {2, 5, 0xC000, 16384}, {1, 5, 0xC000, 16384}, {4, 5, 0xE000, 8192},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ASSERT_EQ(install(c.number, c.prg_banks, 0), 1);
+        int last_bank = c.prg_banks * 16384 / c.fixed_size - 1;
+        EXPECT_EQ(program_units(c.fixed_address, c.fixed_size), bank_units(last_bank, c.fixed_size))
+            << "mapper " << c.number << ", " << c.prg_banks * 16 << " KB";
+        EXPECT_EQ(prg_bank_at(static_cast<int32_t>(c.fixed_address >> 12), c.fixed_size), last_bank);
+    }
+}
+
 TEST(MapperLists, SupportAndDispatchAgree) {
     const int installable[] = {0, 1, 2, 3, 4, 7, 11};
     for (int number = -1; number <= 256; number++) {
-        bool expected = std::find(std::begin(installable), std::end(installable), number) != std::end(installable);
+        bool expected =
+            std::find(std::begin(installable), std::end(installable), number) != std::end(installable);
         EXPECT_EQ(mapper_supported(number), expected ? 1 : 0) << "mapper " << number;
         EXPECT_EQ(mapper_setup(number), expected ? 1 : 0) << "mapper " << number;
         bool filled = mapper_hooks.describe && mapper_hooks.power_up && mapper_hooks.release &&
@@ -167,7 +199,7 @@ TEST(MapperLists, OnlyTheSerialAndCounterBoardsHaveHooksOfTheirOwn) {
         bool own_scanline;
         bool own_state;
     } cases[] = {
-        {0, false, false}, {1, false, true}, {2, false, false}, {3, false, false},
+        {0, false, false}, {1, false, true},  {2, false, false},  {3, false, false},
         {4, true, true},   {7, false, false}, {11, false, false},
     };
     for (const Case& c : cases) {
@@ -246,8 +278,8 @@ TEST_F(MapperFramework, EveryBoardLoadsBackWhatItSaved) {
 }
 
 static bool hooks_empty() {
-    return !mapper_hooks.describe && !mapper_hooks.power_up && !mapper_hooks.release && !mapper_hooks.scanline &&
-           !mapper_hooks.save_state && !mapper_hooks.load_state;
+    return !mapper_hooks.describe && !mapper_hooks.power_up && !mapper_hooks.release &&
+           !mapper_hooks.scanline && !mapper_hooks.save_state && !mapper_hooks.load_state;
 }
 
 TEST_F(MapperFramework, UninstallWithoutAnInstallDoesNothing) {
@@ -281,8 +313,10 @@ TEST_F(MapperFramework, MirroringSettersTellThePpuAndTheCartridge) {
         int32_t mode;
         uint32_t single_screen_base;  // 0: the setter leaves it alone
     } cases[] = {
-        {mirror_horizontal, MIRRORING_HORIZONTAL, 0},     {mirror_vertical, MIRRORING_VERTICAL, 0},
-        {mirror_single_2000, MIRRORING_SINGLE_2000, 0x2000}, {mirror_single_2400, MIRRORING_SINGLE_2400, 0x2400},
+        {mirror_horizontal, MIRRORING_HORIZONTAL, 0},
+        {mirror_vertical, MIRRORING_VERTICAL, 0},
+        {mirror_single_2000, MIRRORING_SINGLE_2000, 0x2000},
+        {mirror_single_2400, MIRRORING_SINGLE_2400, 0x2400},
         {mirror_four_screen, MIRRORING_FOUR_SCREEN, 0},
     };
     for (const Case& c : cases) {
@@ -314,7 +348,8 @@ TEST_F(MapperFramework, PowerOnMirroringComesFromHeaderBitZeroAlone) {
     for (const Case& c : cases) {
         for (int number : {0, 2, 3, 4, 7, 11}) {
             ASSERT_EQ(install(number, 2, 1, c.header_byte6), 1);
-            EXPECT_EQ(cartridge_info.mirroring, c.mode) << "mapper " << number << " header " << int{c.header_byte6};
+            EXPECT_EQ(cartridge_info.mirroring, c.mode)
+                << "mapper " << number << " header " << int{c.header_byte6};
         }
     }
 }
