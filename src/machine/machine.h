@@ -9,6 +9,7 @@ constexpr int CYCLES_PER_LINE = 113;
 extern int LINES_PER_FRAME;  // 262; established by config_load before the machine runs
 constexpr int SAMPLE_RATE = 44100;
 constexpr int SAMPLES_PER_FRAME = 735;
+constexpr int SAMPLE_BITS = 16;  // signed 16-bit samples
 
 constexpr int CPU_SPACE_SIZE = 0x10000;
 constexpr int PPU_SPACE_SIZE = 0x4000;
@@ -19,7 +20,7 @@ extern uint8_t* CpuSpace;    // the CPU's address space $0000-$FFFF
 extern uint8_t* PpuSpace;    // the PPU's address space $0000-$3FFF
 extern uint8_t* SpriteRam;   // 64 sprites of 4 bytes
 extern CpuContext* cpu_context_record;
-extern uint8_t* sample_buffer;  // SAMPLES_PER_FRAME * 8 bytes
+extern uint8_t* sample_buffer;  // SAMPLES_PER_FRAME * 8 bytes: room for a frame of 16-bit samples
 
 extern uint32_t machine_cycles;  // CPU cycles since power-on
 extern int quit_requested;

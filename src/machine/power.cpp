@@ -47,7 +47,7 @@ int machine_alloc() {
     // The scheduler hands this buffer to the sound unit every frame: without it the first vertical blank
     // would write through a null pointer.
     sample_buffer = allocate_cleared(SAMPLES_PER_FRAME * 8);
-    if (sample_buffer == nullptr || apu_create(SAMPLE_RATE, 60, 8) == nullptr) {
+    if (sample_buffer == nullptr || apu_create(SAMPLE_RATE, 60, SAMPLE_BITS) == nullptr) {
         print_message("cannot create the sound unit", "Error");
         machine_shutdown();
         return 0;

@@ -111,11 +111,11 @@ constexpr int MOUSE_RIGHT_BUTTON = 2;
 MouseState mouse_poll();
 
 // ---- Audio stream -------------------------------------------------------------------------------------------
-// Opens the output at `sample_rate` Hz, unsigned 8-bit mono, taking frames of `frame_samples` samples.
-// Returns 1 on success.
-int audio_stream_open(int sample_rate, int frame_samples);
-// Hands one frame to the stream, waiting (never spinning) until the stream has room for it.
-// Headless: taken at once; advances the scripted time by one frame.
+// Opens the output at `sample_rate` Hz, mono, taking frames of `frame_samples` samples of `sample_bits`
+// bits: 16 for signed little-endian samples, 8 for unsigned bytes (0x80 is silence). Returns 1 on success.
+int audio_stream_open(int sample_rate, int frame_samples, int sample_bits);
+// Hands one frame of `count` samples to the stream, waiting (never spinning) until the stream has room for
+// it. Headless: taken at once; advances the scripted time by one frame.
 void audio_stream_write(const uint8_t* samples, int count);
 void audio_stream_close();
 

@@ -11,8 +11,8 @@ bool stream_open = false;
 }  // namespace
 
 int audio_open(const std::string&) {
-    if (audio_stream_open(SAMPLE_RATE, SAMPLES_PER_FRAME) != 1) {
-        print_message("cannot open the audio device (44100 Hz, 8-bit mono)", "Error");
+    if (audio_stream_open(SAMPLE_RATE, SAMPLES_PER_FRAME, SAMPLE_BITS) != 1) {
+        print_message("cannot open the audio device (44100 Hz, 16-bit mono)", "Error");
         return 0;
     }
     stream_open = true;

@@ -1,4 +1,4 @@
-// The audio stream: one frame of 735 samples, unsigned 8-bit mono at 44100 Hz, handed over per video
+// The audio stream: one frame of 735 samples, signed 16-bit mono at 44100 Hz, handed over per video
 // frame; waiting for the stream to take it is what holds the emulation to 60 frames per second.
 #pragma once
 

@@ -42,7 +42,10 @@ TEST(HeadlessTool, TheSoundFileIsAValidWaveEvenWithoutSound) {
     uint32_t rate = wav[24] | wav[25] << 8 | wav[26] << 16 | wav[27] << 24;
     uint32_t data_size = wav[40] | wav[41] << 8 | wav[42] << 16 | wav[43] << 24;
     EXPECT_EQ(rate, 44100u);
-    EXPECT_EQ(wav[34], 8) << "8 bits per sample";
+    EXPECT_EQ(wav[34], 16) << "16 bits per sample";
+    EXPECT_EQ(wav[32], 2) << "two bytes a sample";
+    uint32_t byte_rate = wav[28] | wav[29] << 8 | wav[30] << 16 | wav[31] << 24;
+    EXPECT_EQ(byte_rate, 2 * 44100u);
     EXPECT_EQ(wav[22], 1) << "mono";
     EXPECT_EQ(data_size, wav.size() - 44);
 }

@@ -19,7 +19,7 @@ TEST(MachineSound, TheMachinesMemoriesComeWithASoundUnitAtTheProgramsRates) {
     int32_t bits = 0;
     apu_get_output_info(&buffer, &samples, &bits);
     EXPECT_EQ(samples, 735);
-    EXPECT_EQ(bits, 8);
+    EXPECT_EQ(bits, 16);
     EXPECT_EQ(apu->sample_rate, 44100);
     EXPECT_EQ(apu->filter_mode, 1);
     machine_shutdown();
@@ -33,7 +33,7 @@ TEST(MachineSound, AnAudioDeviceThatCannotBeOpenedStopsStartUpWithOneErrorLine) 
                                               std::string(TARNWICK_PROGRAM) + "' " + cartridge,
                                           directory);
     EXPECT_EQ(run.exit_status, 0);
-    const std::string error_line = "Error: cannot open the audio device (44100 Hz, 8-bit mono)\n";
+    const std::string error_line = "Error: cannot open the audio device (44100 Hz, 16-bit mono)\n";
     ASSERT_GE(run.output.size(), error_line.size()) << run.output;
     EXPECT_EQ(run.output.substr(run.output.size() - error_line.size()), error_line) << run.output;
     EXPECT_EQ(run.output.find("Error"), run.output.rfind("Error")) << run.output;

@@ -16,14 +16,14 @@ constexpr double CPU_CLOCK = 21477272.7272 / 12;
 constexpr int SAMPLE_RATE = 44100;
 constexpr int FRAME_SAMPLES = 735;
 
-// The unsigned 8-bit samples of a mono WAV file, centred on zero; empty when the file is not one.
+// The signed 16-bit samples of a mono WAV file; empty when the file is not one.
 std::vector<double> wav_samples(const std::vector<unsigned char>& file) {
-    if (file.size() < 44 || std::string(file.begin(), file.begin() + 4) != "RIFF" || file[34] != 8 ||
+    if (file.size() < 44 || std::string(file.begin(), file.begin() + 4) != "RIFF" || file[34] != 16 ||
         file[22] != 1)
         return {};
     std::vector<double> samples;
-    for (size_t index = 44; index < file.size(); ++index)
-        samples.push_back(static_cast<double>(file[index]) - 128.0);
+    for (size_t index = 44; index + 1 < file.size(); index += 2)
+        samples.push_back(static_cast<double>(static_cast<int16_t>(file[index] | file[index + 1] << 8)));
     return samples;
 }
 
@@ -87,16 +87,16 @@ TEST(Recording, PulseTriangleAndNoiseAreHeardInTurn) {
     const std::vector<double> pulse = frames(samples, 10, 50);
     const double pulse_expected = CPU_CLOCK / (16 * 254);
     EXPECT_NEAR(dominant_frequency(pulse), pulse_expected, pulse_expected * 0.01);
-    EXPECT_GT(rms(pulse), 20.0);
+    EXPECT_GT(rms(pulse), 5000.0);
 
     const std::vector<double> triangle = frames(samples, 70, 110);
     const double triangle_expected = CPU_CLOCK / (32 * 254);
     EXPECT_NEAR(dominant_frequency(triangle), triangle_expected, triangle_expected * 0.01);
-    EXPECT_GT(rms(triangle), 10.0);
+    EXPECT_GT(rms(triangle), 2500.0);
 
     // Noise: loud, and changing sign far more often than either tone.
     const std::vector<double> noise = frames(samples, 130, 170);
-    EXPECT_GT(rms(noise), 10.0);
+    EXPECT_GT(rms(noise), 2500.0);
     EXPECT_GT(sign_changes(noise), 5 * sign_changes(pulse));
 
     // Once the channels are off their levels fade and then hold still: the leak's arithmetic shift stops a
@@ -104,7 +104,7 @@ TEST(Recording, PulseTriangleAndNoiseAreHeardInTurn) {
     const std::vector<double> silence = frames(samples, 190, 195);
     const auto [quietest, loudest] = std::minmax_element(silence.begin(), silence.end());
     EXPECT_EQ(*quietest, *loudest);
-    EXPECT_LE(std::abs(*loudest), 3.0);
+    EXPECT_LE(std::abs(*loudest), 768.0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The audio stream on SDL. The device asks for power-of-two buffers (some drivers mishandle others), the
 // program hands over one frame of 735 samples at a time; a ring of frames between them absorbs the
-// difference. Handing over a frame waits for room in the ring, which is what holds the program to the
-// sound card's clock.
+// difference. The ring holds bytes: one per sample for 8-bit output, two for 16-bit. Handing over a frame
+// waits for room in the ring, which is what holds the program to the sound card's clock.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +15,6 @@ namespace {
 constexpr int RING_FRAMES = 4;
 constexpr int FRAMES_BEFORE_PLAYBACK = 2;
 constexpr Uint16 DEVICE_BUFFER_SAMPLES = 1024;
-constexpr uint8_t SILENCE = 0x80;
 constexpr Uint32 WAIT_SLICE_MILLISECONDS = 5;
 // A device that stops taking samples must not stop the program: the frame is dropped after this long.
 constexpr Uint64 LONGEST_WAIT_MILLISECONDS = 250;
@@ -28,6 +27,8 @@ struct Stream {
     size_t read_position = 0;
     size_t queued = 0;  // samples in the ring; guarded by the device lock
     int frame_samples = 0;
+    int bytes_per_sample = 1;
+    uint8_t silence = 0x80;  // the byte of a silent sample: 0x80 unsigned 8-bit, 0 signed 16-bit
     int frames_written = 0;
     bool playing = false;
 };
@@ -45,7 +46,7 @@ void SDLCALL drain_ring(void*, Uint8* output, int length) {
         done += piece;
     }
     stream.queued -= taken;
-    std::memset(output + taken, SILENCE, wanted - taken);  // underrun: silence rather than old samples
+    std::memset(output + taken, stream.silence, wanted - taken);  // underrun: silence rather than old samples
     if (taken > 0) SDL_SemPost(stream.room);
 }
 
@@ -83,19 +84,22 @@ void pace_without_stream() {
 
 }  // namespace
 
-int audio_stream_open(int sample_rate, int frame_samples) {
+int audio_stream_open(int sample_rate, int frame_samples, int sample_bits) {
     audio_stream_close();
-    if (sample_rate <= 0 || frame_samples <= 0) return 0;
+    if (sample_rate <= 0 || frame_samples <= 0 || (sample_bits != 8 && sample_bits != 16)) return 0;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "SDL: audio: %s\n", SDL_GetError());
         return 0;
     }
-    stream.ring.assign(static_cast<size_t>(frame_samples) * RING_FRAMES, SILENCE);
+    stream.bytes_per_sample = sample_bits / 8;
+    stream.silence = sample_bits == 16 ? 0 : 0x80;
+    stream.ring.assign(static_cast<size_t>(frame_samples) * stream.bytes_per_sample * RING_FRAMES,
+                       stream.silence);
     stream.frame_samples = frame_samples;
     stream.room = SDL_CreateSemaphore(0);
     SDL_AudioSpec wanted{};
     wanted.freq = sample_rate;
-    wanted.format = AUDIO_U8;
+    wanted.format = sample_bits == 16 ? AUDIO_S16LSB : AUDIO_U8;
     wanted.channels = 1;
     wanted.samples = DEVICE_BUFFER_SAMPLES;
     wanted.callback = drain_ring;
@@ -115,7 +119,7 @@ void audio_stream_write(const uint8_t* samples, int count) {
         pace_without_stream();
         return;
     }
-    size_t length = std::min(static_cast<size_t>(count), stream.ring.size());
+    size_t length = std::min(static_cast<size_t>(count) * stream.bytes_per_sample, stream.ring.size());
     Uint64 give_up = SDL_GetTicks64() + LONGEST_WAIT_MILLISECONDS;
     bool room = true;
     while (free_samples() < length) {
