@@ -78,7 +78,7 @@ void fuzz_machine_start() {
 
 void fuzz_run_lines(int lines) {
     for (int line = 0; line < lines; line++) {
-        cpu_exec(CYCLES_PER_LINE);
+        machine_run_slice();
         machine_cycles += CYCLES_PER_LINE;
         scanline_step();
         hotkeys_poll();

@@ -16,9 +16,9 @@ constexpr int PPU_SPACE_SIZE = 0x4000;
 constexpr int SPRITE_RAM_SIZE = 256;
 
 // The machine's memories, allocated by machine_alloc (null before).
-extern uint8_t* CpuSpace;    // the CPU's address space $0000-$FFFF
-extern uint8_t* PpuSpace;    // the PPU's address space $0000-$3FFF
-extern uint8_t* SpriteRam;   // 64 sprites of 4 bytes
+extern uint8_t* CpuSpace;   // the CPU's address space $0000-$FFFF
+extern uint8_t* PpuSpace;   // the PPU's address space $0000-$3FFF
+extern uint8_t* SpriteRam;  // 64 sprites of 4 bytes
 extern CpuContext* cpu_context_record;
 extern uint8_t* sample_buffer;  // SAMPLES_PER_FRAME * 8 bytes: room for a frame of 16-bit samples
 
@@ -33,9 +33,20 @@ extern int span_scroll_x;
 extern int span_scroll_y;
 extern int skip_counter;
 extern int sprite0_line;  // the line of sprite 0's top row, taken at line 0
+// Set by the step that starts vertical blank: the next slice takes the NMI a few cycles in.
+extern int vertical_blank_nmi_due;
 
 int machine_alloc();
 int machine_power_on();
 void machine_run();
+// The CPU's slice of one line. It is cut where the picture unit acts between two instructions: the
+// vertical-blank NMI, an NMI raised by a $2000 write, the cycles sprite DMA takes.
+void machine_run_slice();
+// Called by register writes during the slice: the NMI is taken before the CPU's next instruction.
+void slice_raise_nmi();
+// Called by register writes during the slice: the CPU loses these cycles, from this slice and the next.
+void slice_take_cycles(uint32_t cycles);
+// Drops what the slices still owe to a machine that powers on again.
+void slice_requests_clear();
 void scanline_step();
 void machine_shutdown();

@@ -1,9 +1,19 @@
 // The main loop: one CPU slice of a scanline's cycles, then one scheduler step, until the program ends.
+#include <algorithm>
+
 #include "input/hotkeys.h"
 #include "machine/machine.h"
+#include "machine/ppu.h"
 #include "platform/platform.h"
 
 namespace {
+
+// The console raises the vertical-blank NMI a few cycles after the flag goes up, so that a game waiting
+// with BIT $2002 / BPL sees the flag before its NMI handler runs.
+constexpr uint32_t VERTICAL_BLANK_NMI_DELAY = 7;
+
+bool nmi_raised = false;
+uint32_t cycles_owed = 0;  // taken from the CPU by sprite DMA and not yet paid by a slice
 
 bool should_stop() { return quit_requested != 0 || platform_quit_requested(); }
 
@@ -21,11 +31,61 @@ void toggle_menu_on_escape() {
     menu_visible = menu_visible ? 0 : 1;
 }
 
+uint32_t pay_owed_cycles(uint32_t available) {
+    uint32_t paid = std::min(cycles_owed, available);
+    cycles_owed -= paid;
+    return paid;
+}
+
 }  // namespace
+
+void slice_raise_nmi() {
+    nmi_raised = true;
+    cpu_release_timeslice();
+}
+
+void slice_take_cycles(uint32_t cycles) {
+    cycles_owed += cycles;
+    cpu_release_timeslice();
+}
+
+void slice_requests_clear() {
+    nmi_raised = false;
+    cycles_owed = 0;
+    vertical_blank_nmi_due = 0;
+}
+
+void machine_run_slice() {
+    uint32_t used = 0;
+    for (;;) {
+        used += pay_owed_cycles(CYCLES_PER_LINE - used);
+        if (nmi_raised) {
+            nmi_raised = false;
+            cpu_nmi();
+        }
+        if (used >= CYCLES_PER_LINE) {
+            return;
+        }
+        bool nmi_ahead = vertical_blank_nmi_due != 0 && used < VERTICAL_BLANK_NMI_DELAY;
+        uint32_t stop = nmi_ahead ? VERTICAL_BLANK_NMI_DELAY : CYCLES_PER_LINE;
+        uint32_t counted = cpu_elapsed_ticks(0);
+        cpu_exec(stop - used);
+        // Cut short by a register write: the part ends after the instruction that made it. Otherwise what
+        // did not fit the next instruction is dropped, as at the end of every slice.
+        bool cut = nmi_raised || cycles_owed != 0;
+        used = cut ? used + (cpu_elapsed_ticks(0) - counted) : stop;
+        if (nmi_ahead && used >= VERTICAL_BLANK_NMI_DELAY) {
+            vertical_blank_nmi_due = 0;
+            if (CpuSpace[0x2000] & CONTROL_NMI) {
+                cpu_nmi();
+            }
+        }
+    }
+}
 
 void machine_run() {
     for (;;) {
-        cpu_exec(CYCLES_PER_LINE);
+        machine_run_slice();
         machine_cycles += CYCLES_PER_LINE;
         scanline_step();
         hotkeys_poll();

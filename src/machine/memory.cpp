@@ -17,3 +17,4 @@ int span_scroll_x = 0;
 int span_scroll_y = 0;
 int skip_counter = 0;
 int sprite0_line = 0;
+int vertical_blank_nmi_due = 0;

@@ -71,6 +71,7 @@ int machine_power_on() {
     cpu_get_context(cpu_context_record);
     quit_requested = 0;
     ppu_registers_power_on();
+    slice_requests_clear();
     std::memset(&joypad_state, 0, sizeof joypad_state);
     machine_cycles = 0;
     // After the cycle count restarts, so that queued timestamps and the sound unit's frame start agree.

@@ -113,12 +113,24 @@ uint8_t ppu_register_read(uint32_t address) {
     }
 }
 
+static void control_write(uint8_t value) {
+    uint8_t before = CpuSpace[0x2000];
+    CpuSpace[0x2000] = value;
+    // The console's NMI line is the vertical-blank flag and this bit together: setting the bit while the
+    // flag is up raises the NMI at once, unless the one that vertical blank raises is still to come.
+    bool enabled_now = (value & CONTROL_NMI) != 0 && (before & CONTROL_NMI) == 0;
+    if (enabled_now && (CpuSpace[0x2002] & STATUS_VERTICAL_BLANK) && !vertical_blank_nmi_due) {
+        slice_raise_nmi();
+    }
+}
+
 void ppu_register_write(uint32_t address, uint8_t value) {
     switch (address) {
         case 0x2000:
+            control_write(value);
+            break;
         case 0x2001:
         case 0x2003:
-            // Enabling NMI here during vertical blank raises nothing: the scheduler decides at line 243.
             CpuSpace[address] = value;
             break;
         case 0x2004:
@@ -139,7 +151,13 @@ void ppu_register_write(uint32_t address, uint8_t value) {
     }
 }
 
-void sprite_dma(uint8_t page) { std::memcpy(SpriteRam, CpuSpace + page * 256, SPRITE_RAM_SIZE); }
+// The console's copy takes the CPU off the bus for 513 cycles, a good part of vertical blank.
+constexpr uint32_t SPRITE_DMA_CYCLES = 513;
+
+void sprite_dma(uint8_t page) {
+    std::memcpy(SpriteRam, CpuSpace + page * 256, SPRITE_RAM_SIZE);
+    slice_take_cycles(SPRITE_DMA_CYCLES);
+}
 
 void ppu_registers_power_on() {
     ppu_registers.vram_address = 0;

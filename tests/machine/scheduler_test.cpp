@@ -18,6 +18,11 @@ int32_t recording_hook(int32_t line, int32_t ppu_mask) {
     return line == irq_line ? 1 : 0;
 }
 
+const ReadHandlerEntry bus_reads[] = {{0x0000, 0xFFFF, cpu_bus_read, nullptr},
+                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+const WriteHandlerEntry bus_writes[] = {{0x0000, 0xFFFF, cpu_bus_write, nullptr},
+                                        {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+
 class Scheduler : public MachineMemory {
 protected:
     std::vector<uint8_t> samples = std::vector<uint8_t>(SAMPLES_PER_FRAME * 8);
@@ -78,6 +83,23 @@ protected:
         CpuContext now{};
         cpu_get_context(&now);
         return now.pc;
+    }
+    // Runs from RESET_ADDRESS with the bus's handler lists; the NMI handler stores X at $0010 and waits.
+    void start_program(const std::vector<uint8_t>& program) {
+        std::copy(program.begin(), program.end(), CpuSpace + RESET_ADDRESS);
+        const uint8_t handler[] = {0x86, 0x10, 0x4C, 0x02, 0x90};  // STX $10, JMP *
+        std::copy(std::begin(handler), std::end(handler), CpuSpace + NMI_ADDRESS);
+        CpuSpace[0x0010] = 0xFF;
+        slice_requests_clear();
+        context.read_handlers = bus_reads;
+        context.write_handlers = bus_writes;
+        context.x = 0;
+        cpu_set_context(&context);
+    }
+    // X as the NMI handler found it, or -1 when no NMI has been taken.
+    int nmi_stored_x() const {
+        uint16_t pc = cpu_pc();
+        return pc >= NMI_ADDRESS && pc < NMI_ADDRESS + 5 ? CpuSpace[0x0010] : -1;
     }
     static void write_scroll(uint8_t x, uint8_t y) {
         write(0x2005, x);
@@ -150,21 +172,76 @@ TEST_F(Scheduler, VerticalBlankIsVisibleForNineteenSlices) {
     EXPECT_EQ(CpuSpace[0x2002] & 0x80, 0);
 }
 
-TEST_F(Scheduler, NmiIsTakenOnlyAtLine243) {
-    CpuSpace[0x2000] = 0x00;
-    current_line = 0;
-    step_to(243);
-    CpuSpace[0x2000] = 0x80;  // enabling it later in vertical blank raises nothing
-    step_to(0);
-    EXPECT_EQ(cpu_pc(), RESET_ADDRESS);
-    step_to(242);
-    EXPECT_EQ(cpu_pc(), RESET_ADDRESS);
-    scanline_step();
-    EXPECT_EQ(cpu_pc(), NMI_ADDRESS);
+// The slice after the step that starts vertical blank: a waiting loop sees the flag before the NMI comes.
+TEST_F(Scheduler, VerticalBlankNmiComesSevenCyclesIntoTheNextSlice) {
+    struct Case {
+        uint8_t control;
+        int nmi_x;                        // X when the handler stored it; -1: no NMI this slice
+    } cases[] = {{0x80, 3}, {0x00, -1}};  // three INX of 2 cycles fit before the NMI
+    for (const Case& c : cases) {
+        start_program({0xE8, 0xE8, 0xE8, 0xE8, 0xE8, 0xE8, 0x4C, 0x06, 0x80});  // INX x 6, JMP *
+        CpuSpace[0x2000] = c.control;
+        current_line = 0;
+        step_to(243);
+        EXPECT_EQ(CpuSpace[0x2002] & 0x80, 0x80);
+        EXPECT_EQ(cpu_pc(), RESET_ADDRESS);  // nothing is taken by the step itself
+        machine_run_slice();
+        EXPECT_EQ(nmi_stored_x(), c.nmi_x) << "control " << int(c.control);
+        EXPECT_EQ(vertical_blank_nmi_due, 0);
+        // Enabling it later in vertical blank, with the flag read, raises nothing.
+        read(0x2002);
+        CpuSpace[0x2000] = 0x00;
+        write(0x2000, 0x80);
+        machine_run_slice();
+        EXPECT_EQ(nmi_stored_x(), c.nmi_x) << "control " << int(c.control);
+    }
 }
 
-// Sprite 0's top row is drawn on the line below its Y byte: the hit comes on that line, so a sprite 0 at
-// Y 239, whose top row would be line 240, never hits.
+TEST_F(Scheduler, SettingTheNmiBitWhileTheFlagIsUpRaisesTheNmiAtOnce) {
+    struct Case {
+        uint8_t status, control_before, written;
+        bool nmi;
+    } cases[] = {
+        {0x80, 0x00, 0x80, true},  {0x80, 0x00, 0x90, true},
+        {0x80, 0x80, 0x80, false},  // no edge: the bit was set already
+        {0x00, 0x00, 0x80, false},  // the flag was read away
+        {0x80, 0x00, 0x10, false},
+    };
+    for (const Case& c : cases) {
+        // LDA #written, STA $2000, then INX x 4 and JMP *: X tells how far the program got before the NMI.
+        start_program({0xA9, c.written, 0x8D, 0x00, 0x20, 0xE8, 0xE8, 0xE8, 0xE8, 0x4C, 0x09, 0x80});
+        CpuSpace[0x2000] = c.control_before;
+        CpuSpace[0x2002] = c.status;
+        machine_run_slice();
+        EXPECT_EQ(nmi_stored_x(), c.nmi ? 0 : -1) << "status " << int(c.status) << ", $2000 "
+                                                  << int(c.control_before) << " then " << int(c.written);
+    }
+}
+
+TEST_F(Scheduler, SpriteDmaTakesItsCyclesFromTheSlices) {
+    // LDA #2, STA $4014 (6 cycles), then INX x 120 and JMP *.
+    std::vector<uint8_t> program = {0xA9, 0x02, 0x8D, 0x14, 0x40};
+    program.insert(program.end(), 120, 0xE8);
+    program.insert(program.end(), {0x4C, 0x7D, 0x80});
+    struct Case {
+        int slices;
+        uint8_t x;
+    } cases[] = {
+        {4, 0},   // 6 + 513 cycles are more than four slices of 113
+        {5, 23},  // the fifth slice has 5 * 113 - 519 = 46 cycles left: 23 INX
+        {6, 79},  // and the sixth 56 more (one cycle of it does not fit an INX)
+    };
+    for (const Case& c : cases) {
+        start_program(program);
+        CpuSpace[0x0211] = 0x77;
+        for (int slice = 0; slice < c.slices; slice++) machine_run_slice();
+        CpuContext now{};
+        cpu_get_context(&now);
+        EXPECT_EQ(now.x, c.x) << c.slices << " slices";
+        EXPECT_EQ(SpriteRam[0x11], 0x77);
+    }
+}
+
 TEST_F(Scheduler, SpriteZeroHitComesAtTheStepOfItsTopRow) {
     struct Case {
         uint8_t y;
