@@ -22,6 +22,7 @@ constexpr uint8_t CONTROL_SPRITES_16_HIGH = 0x20;
 constexpr uint8_t CONTROL_NMI = 0x80;
 constexpr uint8_t MASK_BACKGROUND_ON = 0x08;
 constexpr uint8_t MASK_SPRITES_ON = 0x10;
+constexpr uint8_t STATUS_SPRITE_OVERFLOW = 0x20;
 constexpr uint8_t STATUS_SPRITE0_HIT = 0x40;
 constexpr uint8_t STATUS_VERTICAL_BLANK = 0x80;
 

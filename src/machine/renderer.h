@@ -21,3 +21,6 @@ void render_span(int first, int last, int scroll_x, int scroll_y);
 // Draw lines first to end - 1.
 void render_background(int first, int end, int scroll_x, int scroll_y);
 void render_sprites(int first, int end, int pass);  // pass 1: sprites behind the background, 0: in front
+// Whether more than eight sprites have a row on frame line `line` (0-240), so that the console leaves
+// some out and sets its sprite-overflow flag.
+bool sprites_overflow(int line);

@@ -1,6 +1,6 @@
-// The sprite passes: all 64 sprites on every line (no per-line limit, no left-column masking); where two
-// overlap, the lower-numbered sprite ends on top. The console finds the sprites of a line while it draws
-// the line before, so a sprite's top row is on the line below its Y byte.
+// The sprite passes, as the console shows sprites: it finds the sprites of a line while it draws the line
+// before, so a sprite's top row is on the line below its Y byte; it has room for eight sprites a line and
+// keeps the lowest-numbered ones; where two overlap, the lower-numbered sprite ends on top.
 #include <algorithm>
 
 #include "machine/renderer_bindings.h"
@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int SPRITE_COUNT = 64;
+constexpr int SPRITES_PER_LINE = 8;
 constexpr uint8_t ATTRIBUTE_BEHIND = 0x20;
 constexpr uint8_t ATTRIBUTE_FLIP_HORIZONTAL = 0x40;
 constexpr uint8_t ATTRIBUTE_FLIP_VERTICAL = 0x80;
@@ -19,19 +20,41 @@ struct Sprite {
     int x;
 };
 
+int sprite_top(int number) { return renderer_bindings.sprite_ram[4 * number] + 1; }
+
+int sprite_height() { return (ppu_control() & CONTROL_SPRITES_16_HIGH) ? 16 : 8; }
+
+// Lines first to end - 1: bit n of a line's word is set when sprite n is shown on it, the first eight by
+// number whose rows cover the line.
+void choose_line_sprites(int first, int end, int height, uint64_t* shown) {
+    uint8_t found[FRAME_HEIGHT];
+    std::fill(found + first, found + end, 0);
+    std::fill(shown + first, shown + end, 0);
+    for (int number = 0; number < SPRITE_COUNT; number++) {
+        int top = sprite_top(number);
+        int line_end = std::min(end, top + height);
+        for (int line = std::max(first, top); line < line_end; line++) {
+            if (found[line] == SPRITES_PER_LINE) continue;
+            found[line]++;
+            shown[line] |= uint64_t{1} << number;
+        }
+    }
+}
+
 // Calls draw(line_pixels, x, pixels, opaque) for each row of eight pixels of the sprites of one priority
-// that lies within lines first to end - 1 and has a pixel of colour other than 0, sprite by sprite in
-// the given order.
+// that lies within lines first to end - 1, is shown on its line and has a pixel of colour other than 0,
+// sprite by sprite in the given order.
 template <typename DrawRow>
 void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first, DrawRow draw) {
-    uint8_t control = ppu_control();
-    int height = (control & CONTROL_SPRITES_16_HIGH) ? 16 : 8;
-    int base = (control & CONTROL_SPRITE_PATTERNS_HIGH) ? 0x1000 : 0;
+    int height = sprite_height();
+    int base = (ppu_control() & CONTROL_SPRITE_PATTERNS_HIGH) ? 0x1000 : 0;
     const uint8_t* ppu_space = renderer_bindings.ppu_space;
+    uint64_t shown[FRAME_HEIGHT];
+    choose_line_sprites(first, end, height, shown);
     for (int step = 0; step < SPRITE_COUNT; step++) {
         int number = lowest_first ? step : SPRITE_COUNT - 1 - step;
         const uint8_t* entry = renderer_bindings.sprite_ram + 4 * number;
-        Sprite sprite{entry[0] + 1, entry[1], entry[2], entry[3]};
+        Sprite sprite{sprite_top(number), entry[1], entry[2], entry[3]};
         if ((sprite.attributes & ATTRIBUTE_BEHIND) != priority) continue;
         int row_first = std::max(0, first - sprite.top);
         int row_end = std::min(height, end - sprite.top);
@@ -47,6 +70,7 @@ void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first
                                      : plane_spreads.left_to_right;
         uint64_t palette_lanes = static_cast<uint64_t>(16 + (sprite.attributes & 3) * 4) * EVERY_LANE;
         for (int row = row_first; row < row_end; row++) {
+            if ((shown[sprite.top + row] >> number & 1) == 0) continue;
             int source_row = flipped ? height - 1 - row : row;
             const uint8_t* planes = pattern + (source_row & 8) * 2 + (source_row & 7);
             if ((planes[0] | planes[8]) == 0) continue;
@@ -86,4 +110,17 @@ void draw_sprites_into_backdrop(int first, int end) {
                             uint64_t drawn = opaque & zero_lanes(under);
                             store_pixels(line_pixels + column, (under & ~drawn) | (pixels & drawn));
                         });
+}
+
+bool sprites_overflow(int line) {
+    if (renderer_bindings.sprite_ram == nullptr || renderer_bindings.cpu_space == nullptr) {
+        return false;
+    }
+    int height = sprite_height();
+    int found = 0;
+    for (int number = 0; number < SPRITE_COUNT; number++) {
+        int row = line - sprite_top(number);
+        if (row >= 0 && row < height && ++found > SPRITES_PER_LINE) return true;
+    }
+    return false;
 }

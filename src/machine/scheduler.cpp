@@ -21,7 +21,7 @@ constexpr int VERTICAL_BLANK_LINE = 243;
 
 void start_frame() {
     span_start = 0;
-    CpuSpace[0x2002] &= ~(STATUS_VERTICAL_BLANK | STATUS_SPRITE0_HIT);
+    CpuSpace[0x2002] &= ~(STATUS_VERTICAL_BLANK | STATUS_SPRITE0_HIT | STATUS_SPRITE_OVERFLOW);
     // The hit line is fixed for the frame here; moving sprite 0 later does not move it. It is the line of
     // sprite 0's top row, one below its Y byte, where its first pixels meet the background.
     sprite0_line = SpriteRam[0] + 1;
@@ -75,6 +75,16 @@ void approximate_sprite0_hit() {
     }
 }
 
+// While it draws a line the console looks for the sprites of the next one, and the flag goes up when it
+// finds a ninth; it stays up, whatever $2002 reads, until the next frame starts.
+void note_sprite_overflow() {
+    uint8_t& status = CpuSpace[0x2002];
+    if ((status & STATUS_SPRITE_OVERFLOW) == 0 &&
+        (CpuSpace[0x2001] & (MASK_BACKGROUND_ON | MASK_SPRITES_ON)) && sprites_overflow(current_line + 1)) {
+        status |= STATUS_SPRITE_OVERFLOW;
+    }
+}
+
 }  // namespace
 
 void scanline_step() {
@@ -98,5 +108,6 @@ void scanline_step() {
     if (current_line <= LAST_VISIBLE_LINE) {
         follow_scroll();
         approximate_sprite0_hit();
+        note_sprite_overflow();
     }
 }

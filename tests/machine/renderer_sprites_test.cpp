@@ -1,4 +1,5 @@
 #include <set>
+#include <vector>
 
 #include "renderer_fixture.h"
 
@@ -219,4 +220,56 @@ TEST_F(SpanTest, ASpanRedrawsItsOwnLinesOnly) {
     render_span(240, 239, 0, 0);  // first past last: the line-239 span after a scroll write
     render_span(21, 20, 0, 0);
     EXPECT_TRUE(lines_drawn().empty());
+}
+
+// The console has room for eight sprites a line: it keeps the lowest-numbered ones whose rows cover the
+// line, whatever their priority, and leaves the others out of that line only.
+TEST_F(SpriteTest, ALineShowsTheEightLowestNumberedSpritesOnIt) {
+    struct Placed {
+        int number, y, attributes;
+    };
+    struct Case {
+        const char* name;
+        int control;
+        std::vector<Placed> placed;
+        int line;
+        std::set<int> shown;
+    };
+    auto row = [](int first_number, int count, int y) {
+        std::vector<Placed> placed;
+        for (int number = first_number; number < first_number + count; number++)
+            placed.push_back({number, y, FRONT});
+        return placed;
+    };
+    auto with = [](std::vector<Placed> placed, Placed more) {
+        placed.push_back(more);
+        return placed;
+    };
+    const std::set<int> first_eight = {0, 1, 2, 3, 4, 5, 6, 7};
+    const Case cases[] = {
+        {"eight fit", 0x00, row(0, 8, 50), 51, first_eight},
+        {"the ninth is left out", 0x00, row(0, 9, 50), 51, first_eight},
+        {"the lowest numbers present win", 0x00, row(3, 12, 50), 58, {3, 4, 5, 6, 7, 8, 9, 10}},
+        {"a ninth on the shared lines only", 0x00, with(row(0, 8, 50), {8, 54, FRONT}), 55, first_eight},
+        {"below the others it shows", 0x00, with(row(0, 8, 50), {8, 54, FRONT}), 59, {8}},
+        {"tall sprites share more lines", 0x20, with(row(0, 8, 50), {8, 60, FRONT}), 61, first_eight},
+        {"a sprite behind the background takes a place", 0x00, with(row(1, 8, 50), {0, 50, BEHIND}), 51,
+         first_eight},
+    };
+    for (const Case& c : cases) {
+        for (int number = 0; number < 64; number++) set_sprite(number, 0xF8, 1, FRONT, 0);
+        set_control(static_cast<uint8_t>(c.control));
+        set_solid_tile(0x1000, 1);  // the halves of tall tile 1
+        set_solid_tile(0x1010, 1);
+        for (const Placed& placed : c.placed)
+            set_sprite(placed.number, placed.y, 1, placed.attributes, 8 * placed.number);
+        fill_frame(UNTOUCHED);
+        render_sprites(0, 240, 1);
+        render_sprites(0, 240, 0);
+        std::set<int> shown;
+        for (int number = 0; number < 32; number++) {
+            if (pixel(8 * number + 3, c.line) != UNTOUCHED) shown.insert(number);
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
 }

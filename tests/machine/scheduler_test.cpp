@@ -101,6 +101,17 @@ protected:
         uint16_t pc = cpu_pc();
         return pc >= NMI_ADDRESS && pc < NMI_ADDRESS + 5 ? CpuSpace[0x0010] : -1;
     }
+    // Runs a frame from the step of line 0 to that of line 260 and gives the first line whose step leaves
+    // `status_bit` of $2002 set (-1: none); `reading` reads $2002 after every step, as a polling game does.
+    static int first_line_raising(uint8_t status_bit, bool reading) {
+        current_line = 261;
+        do {
+            scanline_step();
+            if (reading) read(0x2002);
+            if (CpuSpace[0x2002] & status_bit) return current_line;
+        } while (current_line != 260);
+        return -1;
+    }
     static void write_scroll(uint8_t x, uint8_t y) {
         write(0x2005, x);
         write(0x2005, y);
@@ -253,13 +264,38 @@ TEST_F(Scheduler, SpriteZeroHitComesAtTheStepOfItsTopRow) {
         SpriteRam[0] = c.y;
         CpuSpace[0x2001] = c.mask;
         CpuSpace[0x2002] = 0x40;  // left from the previous frame
-        current_line = 261;
-        int hit_line = -1;
-        do {
-            scanline_step();
-            if (hit_line < 0 && (CpuSpace[0x2002] & 0x40)) hit_line = current_line;
-        } while (current_line != 260);
-        EXPECT_EQ(hit_line, c.hit_line) << "y " << int(c.y) << " mask " << int(c.mask);
+        EXPECT_EQ(first_line_raising(0x40, false), c.hit_line) << "y " << int(c.y) << " mask " << int(c.mask);
+    }
+}
+
+// The console looks for the sprites of a line while it draws the line before: the overflow flag goes up
+// at the step of the line before the one a ninth sprite would be drawn on, while rendering is on, and
+// stays up until the next frame starts.
+TEST_F(Scheduler, SpriteOverflowRisesWhereANinthSpriteIsFound) {
+    struct Case {
+        const char* name;
+        int y;       // sprites 0-7 at this Y
+        int last_y;  // sprite 8 at this one
+        uint8_t control, mask;
+        int raised_at;  // -1: never
+    } cases[] = {
+        {"eight and one apart", 100, 108, 0x00, 0x18, -1},
+        {"nine on one line", 100, 100, 0x00, 0x18, 100},
+        {"the ninth overlapping the last rows", 100, 107, 0x00, 0x18, 107},
+        {"tall sprites overlapping", 100, 110, 0x20, 0x18, 110},
+        {"the background alone renders", 100, 100, 0x00, 0x08, 100},
+        {"rendering off", 100, 100, 0x00, 0x00, -1},
+        {"nine found for the line below the picture", 239, 239, 0x00, 0x10, 239},
+        {"nine below the picture", 240, 240, 0x00, 0x10, -1},
+    };
+    for (const Case& c : cases) {
+        for (int number = 0; number < 64; number++) SpriteRam[4 * number] = 0xF8;
+        for (int number = 0; number < 8; number++) SpriteRam[4 * number] = static_cast<uint8_t>(c.y);
+        SpriteRam[4 * 8] = static_cast<uint8_t>(c.last_y);
+        CpuSpace[0x2000] = c.control;
+        CpuSpace[0x2001] = c.mask;
+        CpuSpace[0x2002] = 0x20;                                           // left from the previous frame
+        EXPECT_EQ(first_line_raising(0x20, true), c.raised_at) << c.name;  // reads leave it alone
     }
 }
 
