@@ -1,17 +1,64 @@
-// F5 and F8 act on the emulator instead of the game. They come from the key buffer, which this drains
-// once per scanline, so presses of other keys during play never reach a later dialog.
+// The hot keys come from the key buffer, which this drains once per scanline, so presses of other keys
+// during play never reach a later dialog. F5 and F8 act whatever the bindings; the others give way to a
+// joypad binding of their key, so that a player who bound P to a button still presses the button.
 #include "input/hotkeys.h"
 
+#include "input/joypad.h"
+#include "input/pause.h"
+#include "input/play_controls.h"
+#include "machine/machine.h"
 #include "platform/platform.h"
+#include "shell/shell.h"
 #include "state/state.h"
 
+namespace {
+
+constexpr int STATE_SLOTS = 10;
+
+bool shift_held() { return key_down(KEY_LSHIFT) || key_down(KEY_RSHIFT); }
+
+// Shift+F2 is the power switch, F2 alone the reset button.
+void reset_or_power_cycle() {
+    if (shift_held()) {
+        machine_power_cycle();
+    } else {
+        machine_reset();
+    }
+}
+
+struct HotKey {
+    int key;
+    void (*action)();
+    bool gives_way_to_joypad;
+};
+
+// clang-format off
+constexpr HotKey hot_keys[] = {
+    {KEY_F5,    [] { state_save(state_slot); },                                false},
+    {KEY_F8,    [] { state_load(state_slot); },                                false},
+    {KEY_F6,    [] { state_slot = (state_slot + STATE_SLOTS - 1) % STATE_SLOTS; }, true},
+    {KEY_F7,    [] { state_slot = (state_slot + 1) % STATE_SLOTS; },           true},
+    {KEY_F2,    reset_or_power_cycle,                                          true},
+    {KEY_F11,   [] { screen_set_full_screen(!screen_full_screen()); },         true},
+    {KEY_P,     pause_until_resumed,                                           true},
+    {KEY_PAUSE, pause_until_resumed,                                           true},
+};
+// clang-format on
+
+}  // namespace
+
+void hotkey_act(int key_code) {
+    for (const HotKey& hot_key : hot_keys) {
+        if (hot_key.key != key_code) continue;
+        if (hot_key.gives_way_to_joypad && key_bound_to_joypad(key_code)) return;
+        hot_key.action();
+        return;
+    }
+}
+
 void hotkeys_poll() {
+    if (current_line == VERTICAL_BLANK_LINE) play_controls_frame();
     while (keypressed()) {
-        int key_code = (readkey() >> 8) & 0xFF;
-        if (key_code == KEY_F5) {
-            state_save(state_slot);
-        } else if (key_code == KEY_F8) {
-            state_load(state_slot);
-        }
+        hotkey_act((readkey() >> 8) & 0xFF);
     }
 }

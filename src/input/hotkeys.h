@@ -1,4 +1,9 @@
-// Keys that act on the emulator instead of the game: F5 saves the state slot, F8 loads it.
+// Keys that act on the emulator instead of the game: the state slots, pause, reset, full screen, and the
+// held fast-forward and rewind keys.
 #pragma once
 
+// Once per scanline: takes every press out of the key buffer and acts on the hot keys among them; at the
+// start of vertical blank also reads the held fast-forward and rewind keys.
 void hotkeys_poll();
+// Acts on one press as the hot keys do (nothing for other keys); the pause uses it while it waits.
+void hotkey_act(int key_code);

@@ -31,5 +31,7 @@ extern int bindings_loaded;
 int keys_load_bindings(const std::string& cfg_path);
 void keys_save_bindings();
 int joypad_poll(int player);
+// True when a joypad button is bound to the key: the hot keys added beside F5 and F8 give way to it.
+bool key_bound_to_joypad(int key_code);
 uint8_t joypad_read(uint32_t address);
 void io_write(uint32_t address, uint8_t value);

@@ -41,3 +41,10 @@ int joypad_poll(int player) {
     }
     return buttons;
 }
+
+bool key_bound_to_joypad(int key_code) {
+    for (const JoypadButton& button : joypad_buttons) {
+        if (key_bindings.*button.binding == key_code) return true;
+    }
+    return false;
+}

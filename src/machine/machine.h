@@ -10,6 +10,8 @@ extern int LINES_PER_FRAME;  // 262; established by config_load before the machi
 constexpr int SAMPLE_RATE = 44100;
 constexpr int SAMPLES_PER_FRAME = 735;
 constexpr int SAMPLE_BITS = 16;  // signed 16-bit samples
+// The line whose step starts vertical blank: the frame's sound, the joypads and the NMI.
+constexpr int VERTICAL_BLANK_LINE = 243;
 
 constexpr int CPU_SPACE_SIZE = 0x10000;
 constexpr int PPU_SPACE_SIZE = 0x4000;
@@ -38,6 +40,7 @@ extern int vertical_blank_nmi_due;
 
 int machine_alloc();
 int machine_power_on();
+void machine_reset();
 void machine_run();
 // The CPU's slice of one line. It is cut where the picture unit acts between two instructions: the
 // vertical-blank NMI, an NMI raised by a $2000 write, the cycles sprite DMA takes.

@@ -79,6 +79,17 @@ int machine_power_on() {
     return 1;
 }
 
+// The console's reset button: the CPU starts again from its reset vector, and the PPU's control and mask
+// registers and the sound channels are cleared as their reset lines do; every memory and the cartridge's
+// registers keep what they hold, so a game can tell a reset from a power-on.
+void machine_reset() {
+    cpu_reset();
+    cpu_get_context(cpu_context_record);
+    CpuSpace[0x2000] = 0;
+    CpuSpace[0x2001] = 0;
+    apu_write(0x4015, 0);
+}
+
 void machine_shutdown() {
     release(sample_buffer);
     apu_destroy(apu_get_current());

@@ -2,10 +2,12 @@
 // drawn in spans: a span of lines shares one scroll pair and is drawn when a scroll write closes it or
 // when the visible picture ends at line 239.
 #include <algorithm>
+#include <cstring>
 
 #include "cart/cart.h"
 #include "cart/mapper.h"
 #include "input/joypad.h"
+#include "input/play_controls.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/renderer.h"
@@ -17,7 +19,6 @@
 namespace {
 
 constexpr int LAST_VISIBLE_LINE = 239;
-constexpr int VERTICAL_BLANK_LINE = 243;
 
 void start_frame() {
     span_start = 0;
@@ -35,7 +36,8 @@ void finish_picture() {
     render_span(span_start, LAST_VISIBLE_LINE, span_scroll_x, span_scroll_y);
     span_start = LAST_VISIBLE_LINE + 1;
     // A negative count can only come from an edited cfg.ini; counting it down would never show a frame.
-    skip_counter = std::max(frameskip, 0);
+    // Fast-forward draws one frame in eight at most, so that drawing never holds it back.
+    skip_counter = std::max(frameskip, play_controls.fast_forward ? FAST_FORWARD_FRAMESKIP : 0);
     if (ppu_registers.palette_dirty) {
         palette_upload();
     }
@@ -46,7 +48,14 @@ void start_vertical_blank() {
     // Handing the frame's sound to the stream waits until the stream has room: that holds the machine
     // to 60 frames a second.
     apu_process(sample_buffer, SAMPLES_PER_FRAME);
-    audio_write_frame(sample_buffer, SAMPLES_PER_FRAME);
+    if (play_controls.fast_forward) {
+        // Nothing is played and nothing waits: the machine runs as fast as the host allows.
+        audio_skip_frame();
+    } else {
+        // Rewinding keeps the pace but is silent (signed samples of 0): kept states hold no sound unit.
+        if (play_controls.rewinding) std::memset(sample_buffer, 0, SAMPLES_PER_FRAME * SAMPLE_BITS / 8);
+        audio_write_frame(sample_buffer, SAMPLES_PER_FRAME);
+    }
     joypad_state.pad1_buttons = static_cast<uint32_t>(joypad_poll(1));
     CpuSpace[0x2002] |= STATUS_VERTICAL_BLANK;
     vertical_blank_nmi_due = 1;

@@ -12,9 +12,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"Esc", KEY_ESC},       {"Enter", KEY_ENTER}, {"Space", KEY_SPACE},       {"Tab", KEY_TAB},
-    {"Backspace", KEY_BACKSPACE}, {"Up", KEY_UP}, {"Down", KEY_DOWN},         {"Left", KEY_LEFT},
-    {"Right", KEY_RIGHT},   {"Alt", KEY_ALT},     {"LControl", KEY_LCONTROL}, {"LShift", KEY_LSHIFT},
+    {"Esc", KEY_ESC},         {"Enter", KEY_ENTER},         {"Space", KEY_SPACE},
+    {"Tab", KEY_TAB},         {"Backspace", KEY_BACKSPACE}, {"Up", KEY_UP},
+    {"Down", KEY_DOWN},       {"Left", KEY_LEFT},           {"Right", KEY_RIGHT},
+    {"Alt", KEY_ALT},         {"LControl", KEY_LCONTROL},   {"LShift", KEY_LSHIFT},
+    {"Backquote", KEY_TILDE}, {"Pause", KEY_PAUSE},
 };
 
 bool same_name(const std::string& text, const char* name) {

@@ -29,6 +29,6 @@ enum KeyCode : int {
 inline bool key_code_valid(int code) { return code > 0 && code < KEY_MAX; }
 
 // The key number for a name used in scripts: "A"-"Z", "0"-"9", "F1"-"F12", "Esc", "Enter", "Space",
-// "Tab", "Backspace", "Up", "Down", "Left", "Right", "Alt", "LControl", "LShift", or a number of the
-// table. Returns 0 for an unknown name.
+// "Tab", "Backspace", "Up", "Down", "Left", "Right", "Alt", "LControl", "LShift", "Backquote", "Pause",
+// or a number of the table. Returns 0 for an unknown name.
 int key_from_name(const std::string& name);

@@ -68,6 +68,10 @@ int screen_open();
 void screen_close();
 // Shows the screen bitmap with the current palette.
 void screen_present();
+// Full screen keeps the picture at the largest whole multiple that fits, square pixels, black borders.
+// Asked before screen_open, it takes effect when the window opens.
+void screen_set_full_screen(bool full_screen);
+bool screen_full_screen();
 // Sets the whole palette, or one entry, for what is shown.
 void palette_set_all(const Palette palette);
 void palette_set_one(int index, PaletteColour colour);
@@ -117,6 +121,9 @@ int audio_stream_open(int sample_rate, int frame_samples, int sample_bits);
 // Hands one frame of `count` samples to the stream, waiting (never spinning) until the stream has room for
 // it. Headless: taken at once; advances the scripted time by one frame.
 void audio_stream_write(const uint8_t* samples, int count);
+// A frame that is not played: the stream neither takes it nor waits, so nothing holds the program to the
+// sound card's clock. Headless: counted as a frame like a written one.
+void audio_stream_skip_frame();
 void audio_stream_close();
 
 // ---- Time -------------------------------------------------------------------------------------------------

@@ -1,9 +1,14 @@
 // Putting an image into the machine and taking it out; the Load Rom command does the same two steps.
+#include <cstring>
+
 #include "cart/cart.h"
 #include "machine/machine.h"
 #include "shell/shell.h"
+#include "state/rewind.h"
 
 int machine_load(const std::string& path) {
+    // The rewind states belong to the game that ran before.
+    rewind_forget();
     // A refused image is never powered on.
     if (!cart_load(path)) return 0;
     if (machine_power_on()) return 1;
@@ -14,3 +19,19 @@ int machine_load(const std::string& path) {
 }
 
 void machine_unload() { cart_unload(); }
+
+// As if the console were switched off and on: the battery RAM goes to its file and comes back from it,
+// and every other memory starts cleared, as it does when the program starts. The image is read again, so
+// it is checked first: one that was changed or removed meanwhile leaves the running game as it is.
+int machine_power_cycle() {
+    std::string reason;
+    if (!cart_check(rom_path, reason)) {
+        print_message(rom_path + ": " + reason + ", the game was not restarted", "Error");
+        return 0;
+    }
+    machine_unload();
+    std::memset(CpuSpace, 0, CPU_SPACE_SIZE);
+    std::memset(PpuSpace, 0, PPU_SPACE_SIZE);
+    std::memset(SpriteRam, 0, SPRITE_RAM_SIZE);
+    return machine_load(rom_path);
+}

@@ -18,3 +18,5 @@ int tarnwick_main(int argc, char** argv);
 int machine_load(const std::string& path);
 // cart_unload: battery RAM written, ROM images released.
 void machine_unload();
+// machine_unload, then machine_load of rom_path with the machine's memories cleared between the two.
+int machine_power_cycle();

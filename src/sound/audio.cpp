@@ -25,6 +25,10 @@ int audio_write_frame(const uint8_t* samples, int32_t count) {
     return 1;
 }
 
+void audio_skip_frame() {
+    if (stream_open) audio_stream_skip_frame();
+}
+
 void audio_close() {
     if (!stream_open) return;
     audio_stream_close();

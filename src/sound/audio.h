@@ -7,4 +7,6 @@
 
 int audio_open(const std::string& cfg_path);
 int audio_write_frame(const uint8_t* samples, int32_t count);
+// A frame that is not played (fast-forward): the stream does not wait for it.
+void audio_skip_frame();
 void audio_close();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The fixed layout every state file starts with; the extension block follows it (state_layout.h).
 constexpr int STATE_FILE_SIZE = 82312;
@@ -17,3 +18,8 @@ extern int32_t state_slot;
 std::string state_file_name(int32_t slot);
 int state_save(int32_t slot);
 int state_load(int32_t slot);
+// The running machine as the bytes of a state file, into `bytes` (its memory reused). Returns 0 when no
+// machine is allocated.
+int state_capture(std::vector<uint8_t>& bytes);
+// Puts the bytes of a whole state file (at least STATE_FILE_SIZE) back into the machine.
+void state_restore(const uint8_t* bytes, size_t size);

@@ -43,8 +43,7 @@ static bool read_state_file(const std::string& path, std::vector<uint8_t>& bytes
     return true;
 }
 
-// Written through write_file, so an interrupted save leaves the previous state of the slot intact.
-int state_save(int32_t slot) {
+int state_capture(std::vector<uint8_t>& bytes) {
     if (!machine_ready()) {
         return 0;
     }
@@ -52,7 +51,25 @@ int state_save(int32_t slot) {
     if (mapper_hooks.save_state != nullptr) {
         mapper_hooks.save_state(mapper_state);
     }
-    std::vector<uint8_t> bytes = state_encode(*cpu_context_record);
+    state_encode_into(*cpu_context_record, bytes);
+    return 1;
+}
+
+void state_restore(const uint8_t* bytes, size_t size) {
+    state_decode(bytes, size, *cpu_context_record);
+    if (mapper_hooks.load_state != nullptr) {
+        mapper_hooks.load_state(mapper_state);
+    }
+    ppu_set_mirroring(cartridge_info.mirroring);
+    cpu_set_context(cpu_context_record);
+}
+
+// Written through write_file, so an interrupted save leaves the previous state of the slot intact.
+int state_save(int32_t slot) {
+    std::vector<uint8_t> bytes;
+    if (!state_capture(bytes)) {
+        return 0;
+    }
     const std::string path = state_file_name(slot);
     if (!write_file(bytes.data(), bytes.size(), path)) {
         report_failure(" cannot be written, the state was not saved", "Cannot save ", path);
@@ -66,11 +83,6 @@ int state_load(int32_t slot) {
     if (!machine_ready() || !read_state_file(state_file_name(slot), bytes)) {
         return 0;
     }
-    state_decode(bytes.data(), bytes.size(), *cpu_context_record);
-    if (mapper_hooks.load_state != nullptr) {
-        mapper_hooks.load_state(mapper_state);
-    }
-    ppu_set_mirroring(cartridge_info.mirroring);
-    cpu_set_context(cpu_context_record);
+    state_restore(bytes.data(), bytes.size());
     return 1;
 }

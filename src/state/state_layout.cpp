@@ -119,8 +119,8 @@ void state_fields(Archive& archive, CpuContext& registers) {
 template <typename Archive>
 void extension_fields(Archive& /*archive*/) {}
 
-void append_u32(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int byte = 0; byte < 4; byte++) bytes.push_back(static_cast<uint8_t>(value >> (8 * byte)));
+void store_u32(uint8_t* bytes, uint32_t value) {
+    for (int byte = 0; byte < 4; byte++) bytes[byte] = static_cast<uint8_t>(value >> (8 * byte));
 }
 
 uint32_t u32_at(const uint8_t* bytes) {
@@ -130,18 +130,23 @@ uint32_t u32_at(const uint8_t* bytes) {
 
 }  // namespace
 
-std::vector<uint8_t> state_encode(const CpuContext& registers) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(STATE_FILE_SIZE + STATE_EXTENSION_HEADER_SIZE);
+void state_encode_into(const CpuContext& registers, std::vector<uint8_t>& bytes) {
+    bytes.clear();
     StateWriter writer(bytes);
     CpuContext copy = registers;
     state_fields(writer, copy);
-    std::vector<uint8_t> extension;
-    StateWriter extension_writer(extension);
-    extension_fields(extension_writer);
     bytes.insert(bytes.end(), STATE_EXTENSION_TAG, STATE_EXTENSION_TAG + 4);
-    append_u32(bytes, static_cast<uint32_t>(extension.size()));
-    bytes.insert(bytes.end(), extension.begin(), extension.end());
+    // The block's length goes in once its fields are written, so that no second buffer is needed.
+    size_t length_at = bytes.size();
+    bytes.resize(length_at + 4);
+    extension_fields(writer);
+    store_u32(bytes.data() + length_at, static_cast<uint32_t>(bytes.size() - length_at - 4));
+}
+
+std::vector<uint8_t> state_encode(const CpuContext& registers) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(STATE_FILE_SIZE + STATE_EXTENSION_HEADER_SIZE);
+    state_encode_into(registers, bytes);
     return bytes;
 }
 

@@ -19,6 +19,9 @@
 
 // The whole file, from the registers in `registers` and the machine's memories and records.
 std::vector<uint8_t> state_encode(const CpuContext& registers);
+// The same into `bytes`, which is cleared first: a buffer that already holds a state file's room is
+// filled without taking anything from the heap.
+void state_encode_into(const CpuContext& registers, std::vector<uint8_t>& bytes);
 // Puts a whole file of `size` bytes (at least STATE_FILE_SIZE) back: the memories and records directly,
 // the CPU registers into `registers`, whose memory and handler-list fields stay as they are.
 void state_decode(const uint8_t* bytes, size_t size, CpuContext& registers);

@@ -84,4 +84,6 @@ void audio_stream_write(const uint8_t* samples, int count) {
     headless_count_emulated_frame();
 }
 
+void audio_stream_skip_frame() { headless_count_emulated_frame(); }
+
 void audio_stream_close() {}

@@ -38,11 +38,21 @@ void fire(const ScriptEvent& event) {
         case ScriptAction::press:
             input_press_key(event.key, input_key_held(KEY_LSHIFT) || input_key_held(KEY_RSHIFT));
             break;
-        case ScriptAction::release: input_release_key(event.key); break;
-        case ScriptAction::type: type_text(event.text); break;
-        case ScriptAction::mouse: input_move_mouse(event.x, event.y); break;
-        case ScriptAction::button: input_set_mouse_button(event.button_bit, event.down); break;
-        case ScriptAction::quit: run.quit_event = true; break;
+        case ScriptAction::release:
+            input_release_key(event.key);
+            break;
+        case ScriptAction::type:
+            type_text(event.text);
+            break;
+        case ScriptAction::mouse:
+            input_move_mouse(event.x, event.y);
+            break;
+        case ScriptAction::button:
+            input_set_mouse_button(event.button_bit, event.down);
+            break;
+        case ScriptAction::quit:
+            run.quit_event = true;
+            break;
     }
 }
 
@@ -106,7 +116,8 @@ void headless_finish() {
     if (!run.options.screenshot_path.empty()) headless_screen_save_last(run.options.screenshot_path);
     headless_sound_file_close();
     if (run.options.bench) {
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
         double speed = seconds > 0 ? static_cast<double>(run.emulated_frames) / seconds : 0.0;
         std::printf("fps=%.1f\n", speed);
         std::fflush(stdout);
@@ -134,8 +145,8 @@ void platform_stop() {
 
 bool platform_quit_requested() {
     fire_due_events();
-    bool out_of_time = run.options.frame_limit >= 0 &&
-                       run.time_frames >= static_cast<uint64_t>(run.options.frame_limit);
+    bool out_of_time =
+        run.options.frame_limit >= 0 && run.time_frames >= static_cast<uint64_t>(run.options.frame_limit);
     return run.quit_event || out_of_time || quit_signal_received();
 }
 

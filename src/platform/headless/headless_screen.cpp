@@ -8,6 +8,7 @@
 namespace {
 
 bool screen_is_open = false;
+bool full_screen = false;
 
 struct PresentedPicture {
     bool wanted = false;  // only a run that writes a screenshot keeps a copy of each presented picture
@@ -34,6 +35,9 @@ void screen_present() {
     std::memcpy(last_presented.palette, current_palette(), sizeof last_presented.palette);
     last_presented.present = true;
 }
+
+void screen_set_full_screen(bool wanted) { full_screen = wanted; }
+bool screen_full_screen() { return full_screen; }
 
 // A waiting program shows what it drew, as a window would: dialogs are in the screenshot.
 void headless_screen_refresh() {

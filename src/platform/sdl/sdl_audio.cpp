@@ -138,6 +138,10 @@ void audio_stream_write(const uint8_t* samples, int count) {
     }
 }
 
+// The ring runs dry while frames are skipped and the device plays silence; the next written frame starts
+// filling it again.
+void audio_stream_skip_frame() { platform_pump_events(); }
+
 void audio_stream_close() {
     if (stream.device != 0) SDL_CloseAudioDevice(stream.device);
     if (stream.room != nullptr) SDL_DestroySemaphore(stream.room);

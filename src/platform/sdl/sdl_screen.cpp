@@ -18,6 +18,9 @@ struct Window {
     Uint64 last_present_ticks = 0;
 };
 
+// Kept apart from the window, so that a full screen asked for on the command line applies when it opens.
+bool full_screen = false;
+
 Window shown;
 
 bool fail(const char* what) {
@@ -28,10 +31,11 @@ bool fail(const char* what) {
 
 bool create_window() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
-    shown.window = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    SCREEN_WIDTH * DEFAULT_SCALE, SCREEN_HEIGHT * DEFAULT_SCALE,
-                                    SDL_WINDOW_RESIZABLE);
+    shown.window =
+        SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         SCREEN_WIDTH * DEFAULT_SCALE, SCREEN_HEIGHT * DEFAULT_SCALE, SDL_WINDOW_RESIZABLE);
     if (shown.window == nullptr) return fail("window");
+    screen_set_full_screen(full_screen);
     // The picture is small and scaled by whole multiples, which SDL's own software renderer does for a
     // few per cent of one core. An OpenGL renderer on a machine without a graphics processor (Mesa's
     // llvmpipe, as under Xvfb) costs a dozen threads, most of a core and some 80 MB instead. SDL's
@@ -40,17 +44,19 @@ bool create_window() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // No vsync: the sound stream paces the program, and a second clock would fight it.
     shown.renderer = SDL_CreateRenderer(shown.window, -1, SDL_RENDERER_ACCELERATED);
-    if (shown.renderer == nullptr) shown.renderer = SDL_CreateRenderer(shown.window, -1, SDL_RENDERER_SOFTWARE);
+    if (shown.renderer == nullptr)
+        shown.renderer = SDL_CreateRenderer(shown.window, -1, SDL_RENDERER_SOFTWARE);
     if (shown.renderer == nullptr) return fail("renderer");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(shown.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_RenderSetIntegerScale(shown.renderer, SDL_TRUE);
     // The texture takes the window's own layout when that is the same 32-bit order of red, green and
     // blue, so that showing it only scales and never converts each pixel.
-    Uint32 format = SDL_GetWindowPixelFormat(shown.window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
-                                                                                     : SDL_PIXELFORMAT_ARGB8888;
-    shown.texture = SDL_CreateTexture(shown.renderer, format, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                                      SCREEN_HEIGHT);
+    Uint32 format = SDL_GetWindowPixelFormat(shown.window) == SDL_PIXELFORMAT_RGB888
+                        ? SDL_PIXELFORMAT_RGB888
+                        : SDL_PIXELFORMAT_ARGB8888;
+    shown.texture =
+        SDL_CreateTexture(shown.renderer, format, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (shown.texture == nullptr) return fail("texture");
     // The program draws its own pointer.
     SDL_ShowCursor(SDL_DISABLE);
@@ -69,7 +75,8 @@ void fill_texture() {
     if (SDL_LockTexture(shown.texture, nullptr, &pixels, &pitch) != 0) return;
     const Bitmap* screen = screen_bitmap();
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
         const uint8_t* source = screen->row(y);
         for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colours[source[x]];
     }
@@ -94,6 +101,15 @@ void screen_close() {
     shown = Window();
 }
 
+// The desktop's own mode: no mode change, and the logical size and integer scale give the borders.
+void screen_set_full_screen(bool wanted) {
+    full_screen = wanted;
+    if (shown.window != nullptr)
+        SDL_SetWindowFullscreen(shown.window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool screen_full_screen() { return full_screen; }
+
 void screen_present() {
     if (shown.texture == nullptr) return;
     fill_texture();
@@ -106,6 +122,7 @@ void screen_present() {
 }
 
 void sdl_refresh_screen() {
-    if (shown.texture != nullptr && SDL_GetTicks64() - shown.last_present_ticks >= REFRESH_INTERVAL_MILLISECONDS)
+    if (shown.texture != nullptr &&
+        SDL_GetTicks64() - shown.last_present_ticks >= REFRESH_INTERVAL_MILLISECONDS)
         screen_present();
 }

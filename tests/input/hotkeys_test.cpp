@@ -1,0 +1,148 @@
+// The hot keys in play: the cartridge counts frames in battery RAM and its starts in RAM, and each case
+// presses keys through the headless script while the real main loop runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cart/cart.h"
+#include "input/joypad.h"
+#include "machine/machine.h"
+#include "machine/renderer.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "sound/audio.h"
+#include "state/rewind.h"
+#include "state/state.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int RUN_FRAMES = 200;
+constexpr size_t WAV_HEADER_SIZE = 44;
+
+struct Played {
+    uint64_t frames;  // frames the machine ran
+    uint64_t sound;   // frames of sound handed to the stream
+    int frame_count;  // the cartridge's count of vertical blanks
+    int starts;       // the cartridge's count of starts since power-on
+    int buttons;      // joypad 1 as the cartridge last read it
+    int32_t slot;
+    bool full_screen;
+    int rewind_states;  // kept at the end
+    std::string directory;
+};
+
+// The battery_frames cartridge for RUN_FRAMES frames of scripted time, in a fresh start directory.
+Played play(const std::string& script, const std::string& settings) {
+    Played played{};
+    played.directory = make_temporary_directory("hot-keys");
+    save_dir = played.directory;
+    HeadlessOptions options;
+    options.frame_limit = RUN_FRAMES;
+    options.script_path = played.directory + "/input.txt";
+    options.wav_path = played.directory + "/sound.wav";
+    write_binary_file(options.script_path, std::vector<unsigned char>(script.begin(), script.end()));
+    write_binary_file(played.directory + "/cfg.ini",
+                      std::vector<unsigned char>(settings.begin(), settings.end()));
+    EXPECT_EQ(headless_configure(options), 1);
+    config_select_file(played.directory + "/cfg.ini");
+    keys_load_bindings(played.directory + "/cfg.ini");
+    state_slot = 0;
+    screen_set_full_screen(false);
+    EXPECT_EQ(machine_alloc(), 1);
+    EXPECT_EQ(audio_open(""), 1);
+    EXPECT_EQ(frame_buffer_create(), 1);
+    rom_path = std::string(TARNWICK_BUILD_DIR) + "/cartridges/battery_frames.nes";
+    EXPECT_EQ(machine_load(rom_path), 1);
+    menu_visible = 0;
+    machine_run();
+    played.frames = headless_emulated_frames();
+    played.frame_count = CpuSpace[0x6000] | CpuSpace[0x6001] << 8;
+    played.starts = CpuSpace[0x0300];
+    played.buttons = CpuSpace[0x6002];
+    played.slot = state_slot;
+    played.full_screen = screen_full_screen();
+    played.rewind_states = rewind_states_kept();
+    machine_unload();
+    frame_buffer_destroy();
+    audio_close();
+    machine_shutdown();
+    headless_configure(HeadlessOptions());
+    played.sound = (read_binary_file(options.wav_path).size() - WAV_HEADER_SIZE) / (SAMPLES_PER_FRAME * SAMPLE_BITS / 8);
+    config_select_file(played.directory + "/unused.ini");
+    screen_set_full_screen(false);
+    return played;
+}
+
+// A key held from one frame to another of the script.
+std::string hold(const std::string& key, int from, int to) {
+    return std::to_string(from) + " press " + key + "\n" + std::to_string(to) + " release " + key + "\n";
+}
+
+}  // namespace
+
+TEST(HotKeysInPlay, EachKeyActsOnTheRunningGame) {
+    const Played untouched = play("", "");
+    ASSERT_EQ(untouched.frames, uint64_t(RUN_FRAMES));
+    ASSERT_GT(untouched.frame_count, RUN_FRAMES - 5);
+    // A state every few frames, for at least ten seconds, in less than 32 MB.
+    EXPECT_EQ(untouched.rewind_states, (RUN_FRAMES + REWIND_INTERVAL_FRAMES - 1) / REWIND_INTERVAL_FRAMES);
+    EXPECT_GE(rewind_capacity() * REWIND_INTERVAL_FRAMES, 10 * 60);
+    EXPECT_LT(rewind_memory_size(), size_t(32) << 20);
+    constexpr int REWOUND = 30;  // frames Backspace is held
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string settings;
+        int frames_standing;           // frames of time in which the machine did not run
+        int frames_silent;             // frames it ran without handing sound to the stream
+        int lost_at_least, lost_most;  // vertical blanks the cartridge counted fewer than untouched
+        int starts;
+        int32_t slot;
+        bool full_screen;
+        int buttons;
+        const char* state_file;  // written by the keys, or ""
+    } cases[] = {
+        {"P, then Pause, pause for sixty frames", hold("P", 50, 51) + hold("Pause", 110, 111), "", 60, 0, 60,
+         60, 1, 0, false, 0, ""},
+        {"F2 is the reset button: RAM kept, the game starts again", hold("F2", 50, 51), "", 0, 0, 1, 3, 2, 0,
+         false, 0, ""},
+        {"Shift+F2 switches the power off and on: RAM cleared, battery RAM back from its file",
+         hold("LShift", 50, 53) + hold("F2", 51, 52), "", 0, 0, 1, 4, 1, 0, false, 0, ""},
+        {"Backspace held walks back a kept state each frame", hold("Backspace", 150, 150 + REWOUND), "", 0, 0,
+         REWOUND * REWIND_INTERVAL_FRAMES, REWOUND * (REWIND_INTERVAL_FRAMES + 1), 1, 0, false, 0, ""},
+        {"the backquote key held runs without sound", hold("Backquote", 50, 150), "", 0, 100, 0, 0, 1, 0,
+         false, 0, ""},
+        {"F7 twice, F6 three times: the slot before 0 is 9",
+         hold("F7", 20, 21) + hold("F7", 22, 23) + hold("F6", 24, 25) + hold("F6", 26, 27) +
+             hold("F6", 28, 29),
+         "", 0, 0, 0, 0, 1, 9, false, 0, ""},
+        {"F7 three times, F5, then F8 fifty frames later: slot 3 saved and loaded",
+         hold("F7", 20, 21) + hold("F7", 22, 23) + hold("F7", 24, 25) + hold("F5", 100, 101) +
+             hold("F8", 150, 151),
+         "", 0, 0, 50, 50, 1, 3, false, 0, "battery_frames.sq3"},
+        {"F11 toggles full screen", hold("F11", 20, 21), "", 0, 0, 0, 0, 1, 0, true, 0, ""},
+        {"P bound to the A button is the A button", "50 press P\n", "[keys]\na_button = 16\n", 0, 0, 0, 0, 1,
+         0, false, 0x01, ""},
+        {"Backspace bound to B rewinds nothing", "150 press Backspace\n", "[keys]\nb_button = 63\n", 0, 0, 0,
+         0, 1, 0, false, 0x02, ""},
+    };
+    for (const Case& c : cases) {
+        Played played = play(c.script, c.settings);
+        EXPECT_EQ(played.frames, uint64_t(RUN_FRAMES - c.frames_standing)) << c.what;
+        EXPECT_EQ(played.sound, played.frames - c.frames_silent) << c.what;
+        int lost = untouched.frame_count - played.frame_count;
+        EXPECT_GE(lost, c.lost_at_least) << c.what;
+        EXPECT_LE(lost, c.lost_most) << c.what;
+        EXPECT_EQ(played.starts, c.starts) << c.what;
+        EXPECT_EQ(played.slot, c.slot) << c.what;
+        EXPECT_EQ(played.full_screen, c.full_screen) << c.what;
+        EXPECT_EQ(played.buttons, c.buttons) << c.what;
+        if (*c.state_file != '\0') {
+            EXPECT_TRUE(std::filesystem::exists(played.directory + "/" + c.state_file)) << c.what;
+            EXPECT_FALSE(std::filesystem::exists(played.directory + "/battery_frames.sq0")) << c.what;
+        }
+    }
+}
