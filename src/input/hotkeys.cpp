@@ -7,6 +7,7 @@
 #include "input/pause.h"
 #include "input/play_controls.h"
 #include "machine/machine.h"
+#include "menu/screen_message.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/state.h"
@@ -19,11 +20,17 @@ bool shift_held() { return key_down(KEY_LSHIFT) || key_down(KEY_RSHIFT); }
 
 // Shift+F2 is the power switch, F2 alone the reset button.
 void reset_or_power_cycle() {
-    if (shift_held()) {
-        machine_power_cycle();
-    } else {
+    if (!shift_held()) {
         machine_reset();
+        screen_message_show("Reset");
+    } else if (machine_power_cycle()) {
+        screen_message_show("Power switched off and on");
     }
+}
+
+void select_slot(int step) {
+    state_slot = (state_slot + STATE_SLOTS + step) % STATE_SLOTS;
+    screen_message_show("State slot " + std::to_string(state_slot));
 }
 
 struct HotKey {
@@ -36,8 +43,8 @@ struct HotKey {
 constexpr HotKey hot_keys[] = {
     {KEY_F5,    [] { state_save(state_slot); },                                false},
     {KEY_F8,    [] { state_load(state_slot); },                                false},
-    {KEY_F6,    [] { state_slot = (state_slot + STATE_SLOTS - 1) % STATE_SLOTS; }, true},
-    {KEY_F7,    [] { state_slot = (state_slot + 1) % STATE_SLOTS; },           true},
+    {KEY_F6,    [] { select_slot(-1); },                                       true},
+    {KEY_F7,    [] { select_slot(1); },                                        true},
     {KEY_F2,    reset_or_power_cycle,                                          true},
     {KEY_F11,   [] { screen_set_full_screen(!screen_full_screen()); },         true},
     {KEY_P,     pause_until_resumed,                                           true},
@@ -46,6 +53,20 @@ constexpr HotKey hot_keys[] = {
 // clang-format on
 
 }  // namespace
+
+// The keys of the table above and of the held controls, as Help lists them.
+const char* const hot_key_help[] = {
+    "F5  F8    save, load state",
+    "F6  F7    state slot - +",
+    "P  Pause  pause",
+    "`         fast-forward, held",
+    "Backspace rewind, held",
+    "F2        reset",
+    "Shift+F2  power off and on",
+    "F11       full screen",
+    "Esc       menu",
+    nullptr,
+};
 
 void hotkey_act(int key_code) {
     for (const HotKey& hot_key : hot_keys) {

@@ -7,3 +7,6 @@
 void hotkeys_poll();
 // Acts on one press as the hot keys do (nothing for other keys); the pause uses it while it waits.
 void hotkey_act(int key_code);
+
+// One line per hot key for the Help menu, at most 28 characters each; nullptr ends the list.
+extern const char* const hot_key_help[];

@@ -9,12 +9,13 @@
 #include "machine/machine.h"
 #include "machine/video.h"
 #include "menu/menu_colours.h"
+#include "menu/screen_message.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr const char* PAUSED_TEXT = "PAUSED";
-constexpr int MARGIN = 2;
+constexpr int MARGIN = 3;
 // A frame's time: the picture is shown again as often as a running game shows it.
 constexpr int REST_MILLISECONDS = 16;
 
@@ -22,9 +23,12 @@ void show_paused_picture() {
     if (frame_bitmap == nullptr) return;
     Bitmap* screen = screen_bitmap();
     blit(frame_bitmap, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    // Top right, clear of the menu bar's titles and of the messages along the bottom.
+    // A save or a slot chosen while paused says so along the bottom, as in play.
+    screen_message_draw(screen);
+    // In the middle of the picture, clear of the menu bar, of the status bars games keep along the top and
+    // of the messages along the bottom.
     int width = static_cast<int>(std::strlen(PAUSED_TEXT)) * FONT_WIDTH;
-    int x = SCREEN_WIDTH - width - 2 * MARGIN, y = FONT_HEIGHT + 4 * MARGIN;
+    int x = (SCREEN_WIDTH - width) / 2, y = (SCREEN_HEIGHT - FONT_HEIGHT) / 2;
     rectfill(screen, x - MARGIN, y - MARGIN, x + width + MARGIN - 1, y + FONT_HEIGHT + MARGIN - 1,
              COLOUR_BLACK);
     textout(screen, PAUSED_TEXT, x, y, COLOUR_WHITE);

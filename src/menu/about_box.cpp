@@ -1,23 +1,48 @@
+// The Help menu's boxes: drawn once over the picture, closed by a click or a key.
+#include "input/hotkeys.h"
 #include "menu/dialog.h"
 #include "menu/menu.h"
+#include "menu/menu_colours.h"
 #include "shell/shell.h"
 
 namespace {
 
 bool left_button_down() { return (mouse_poll().buttons & MOUSE_LEFT_BUTTON) != 0; }
 
-}  // namespace
-
-void cmd_about() {
+// The key that closes a box is left in the buffer: the hot keys see it next.
+void show_until_clicked(void (*draw)(Bitmap* screen)) {
     // The click that chose the entry is still held.
     while (left_button_down()) {
         if (!dialog_rest()) return;
     }
-    dialog_draw(screen_bitmap(), {230, "About Tarnwick", std::string("Tarnwick v") + PROGRAM_VERSION, "",
-                                  "by the Tarnwick team"});
+    draw(screen_bitmap());
     screen_present();
-    // The key that closes the box is left in the buffer: the hot keys see it next.
     while (!left_button_down() && !keypressed()) {
         if (!dialog_rest()) return;
     }
 }
+
+void draw_about(Bitmap* screen) {
+    dialog_draw(screen, {230, "About Tarnwick", std::string("Tarnwick v") + PROGRAM_VERSION, "",
+                         "by the Tarnwick team"});
+}
+
+// In the dialogs' frame, its body as tall as the list.
+void draw_hot_keys(Bitmap* screen) {
+    constexpr int LEFT = 14, RIGHT = 241, TOP = 40, LINE_PITCH = 10;
+    int lines = 0;
+    while (hot_key_help[lines] != nullptr) lines++;
+    rectfill(screen, LEFT, TOP, RIGHT, TOP + FONT_HEIGHT + 1, COLOUR_TITLE_STRIP);
+    textout(screen, "Hot keys", LEFT + 1, TOP + 1, COLOUR_WHITE);
+    int body_top = TOP + FONT_HEIGHT + 2;
+    rectfill(screen, LEFT, body_top, RIGHT, body_top + lines * LINE_PITCH + 1, COLOUR_BAR);
+    for (int line = 0; line < lines; line++) {
+        textout(screen, hot_key_help[line], LEFT + 2, body_top + 2 + line * LINE_PITCH, COLOUR_WHITE);
+    }
+}
+
+}  // namespace
+
+void cmd_about() { show_until_clicked(draw_about); }
+
+void cmd_hot_keys() { show_until_clicked(draw_hot_keys); }

@@ -54,3 +54,4 @@ void cmd_save_state();
 void cmd_exit();
 void cmd_frameskip();
 void cmd_about();
+void cmd_hot_keys();

@@ -39,6 +39,7 @@ void menu_build() {
 
     menubar_add_menu("Help");
     menu_add_item(&menu_bar.menus[3], "About", cmd_about, 1);
+    menu_add_item(&menu_bar.menus[3], "Hot keys", cmd_hot_keys, 1);
 
     menu_bar.x = 0;
     menu_bar.y = 0;

@@ -75,6 +75,7 @@ int state_save(int32_t slot) {
         report_failure(" cannot be written, the state was not saved", "Cannot save ", path);
         return 0;
     }
+    screen_message_show("State saved in slot " + std::to_string(slot));
     return 1;
 }
 
@@ -84,5 +85,6 @@ int state_load(int32_t slot) {
         return 0;
     }
     state_restore(bytes.data(), bytes.size());
+    screen_message_show("State loaded from slot " + std::to_string(slot));
     return 1;
 }

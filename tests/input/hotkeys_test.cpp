@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "bitmap_text.h"
 #include "cart/cart.h"
 #include "input/joypad.h"
 #include "machine/machine.h"
 #include "machine/renderer.h"
+#include "machine/video.h"
+#include "menu/menu.h"
+#include "menu/menu_colours.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -31,11 +35,12 @@ struct Played {
     int32_t slot;
     bool full_screen;
     int rewind_states;  // kept at the end
+    std::string shown;  // the message text found on the screen at the end, of those asked for
     std::string directory;
 };
 
 // The battery_frames cartridge for RUN_FRAMES frames of scripted time, in a fresh start directory.
-Played play(const std::string& script, const std::string& settings) {
+Played play(const std::string& script, const std::string& settings, const std::string& message = "") {
     Played played{};
     played.directory = make_temporary_directory("hot-keys");
     save_dir = played.directory;
@@ -54,6 +59,8 @@ Played play(const std::string& script, const std::string& settings) {
     EXPECT_EQ(machine_alloc(), 1);
     EXPECT_EQ(audio_open(""), 1);
     EXPECT_EQ(frame_buffer_create(), 1);
+    EXPECT_EQ(video_open(played.directory + "/cfg.ini"), 1);
+    screen_prepare();
     rom_path = std::string(TARNWICK_BUILD_DIR) + "/cartridges/battery_frames.nes";
     EXPECT_EQ(machine_load(rom_path), 1);
     menu_visible = 0;
@@ -65,12 +72,17 @@ Played play(const std::string& script, const std::string& settings) {
     played.slot = state_slot;
     played.full_screen = screen_full_screen();
     played.rewind_states = rewind_states_kept();
+    if (!message.empty() &&
+        bitmap_shows_text_in_rows(screen_bitmap(), message, 0, SCREEN_HEIGHT - FONT_HEIGHT, COLOUR_WHITE))
+        played.shown = message;
+    video_close();
     machine_unload();
     frame_buffer_destroy();
     audio_close();
     machine_shutdown();
     headless_configure(HeadlessOptions());
-    played.sound = (read_binary_file(options.wav_path).size() - WAV_HEADER_SIZE) / (SAMPLES_PER_FRAME * SAMPLE_BITS / 8);
+    played.sound =
+        (read_binary_file(options.wav_path).size() - WAV_HEADER_SIZE) / (SAMPLES_PER_FRAME * SAMPLE_BITS / 8);
     config_select_file(played.directory + "/unused.ini");
     screen_set_full_screen(false);
     return played;
@@ -104,33 +116,39 @@ TEST(HotKeysInPlay, EachKeyActsOnTheRunningGame) {
         bool full_screen;
         int buttons;
         const char* state_file;  // written by the keys, or ""
+        const char* message;     // on the screen at the end, or ""
     } cases[] = {
         {"P, then Pause, pause for sixty frames", hold("P", 50, 51) + hold("Pause", 110, 111), "", 60, 0, 60,
-         60, 1, 0, false, 0, ""},
-        {"F2 is the reset button: RAM kept, the game starts again", hold("F2", 50, 51), "", 0, 0, 1, 3, 2, 0,
-         false, 0, ""},
+         60, 1, 0, false, 0, "", ""},
+        {"P pauses to the end", hold("P", 150, 151), "", 50, 0, 50, 50, 1, 0, false, 0, "", "PAUSED"},
+        {"F2 is the reset button: RAM kept, the game starts again", hold("F2", 100, 101), "", 0, 0, 1, 3, 2,
+         0, false, 0, "", "Reset"},
         {"Shift+F2 switches the power off and on: RAM cleared, battery RAM back from its file",
-         hold("LShift", 50, 53) + hold("F2", 51, 52), "", 0, 0, 1, 4, 1, 0, false, 0, ""},
+         hold("LShift", 100, 103) + hold("F2", 101, 102), "", 0, 0, 1, 4, 1, 0, false, 0, "",
+         "Power switched off and on"},
         {"Backspace held walks back a kept state each frame", hold("Backspace", 150, 150 + REWOUND), "", 0, 0,
-         REWOUND * REWIND_INTERVAL_FRAMES, REWOUND * (REWIND_INTERVAL_FRAMES + 1), 1, 0, false, 0, ""},
+         REWOUND * REWIND_INTERVAL_FRAMES, REWOUND * (REWIND_INTERVAL_FRAMES + 1), 1, 0, false, 0, "", ""},
         {"the backquote key held runs without sound", hold("Backquote", 50, 150), "", 0, 100, 0, 0, 1, 0,
-         false, 0, ""},
+         false, 0, "", ""},
         {"F7 twice, F6 three times: the slot before 0 is 9",
-         hold("F7", 20, 21) + hold("F7", 22, 23) + hold("F6", 24, 25) + hold("F6", 26, 27) +
-             hold("F6", 28, 29),
-         "", 0, 0, 0, 0, 1, 9, false, 0, ""},
+         hold("F7", 120, 121) + hold("F7", 122, 123) + hold("F6", 124, 125) + hold("F6", 126, 127) +
+             hold("F6", 128, 129),
+         "", 0, 0, 0, 0, 1, 9, false, 0, "", "State slot 9"},
         {"F7 three times, F5, then F8 fifty frames later: slot 3 saved and loaded",
          hold("F7", 20, 21) + hold("F7", 22, 23) + hold("F7", 24, 25) + hold("F5", 100, 101) +
              hold("F8", 150, 151),
-         "", 0, 0, 50, 50, 1, 3, false, 0, "battery_frames.sq3"},
-        {"F11 toggles full screen", hold("F11", 20, 21), "", 0, 0, 0, 0, 1, 0, true, 0, ""},
+         "", 0, 0, 50, 50, 1, 3, false, 0, "battery_frames.sq3", "State loaded from slot 3"},
+        {"F8 on an empty slot says so", hold("F7", 120, 121) + hold("F8", 150, 151), "", 0, 0, 0, 0, 1, 1,
+         false, 0, "", "No state file "},
+        {"F11 toggles full screen", hold("F11", 20, 21), "", 0, 0, 0, 0, 1, 0, true, 0, "", ""},
         {"P bound to the A button is the A button", "50 press P\n", "[keys]\na_button = 16\n", 0, 0, 0, 0, 1,
-         0, false, 0x01, ""},
+         0, false, 0x01, "", ""},
         {"Backspace bound to B rewinds nothing", "150 press Backspace\n", "[keys]\nb_button = 63\n", 0, 0, 0,
-         0, 1, 0, false, 0x02, ""},
+         0, 1, 0, false, 0x02, "", ""},
     };
     for (const Case& c : cases) {
-        Played played = play(c.script, c.settings);
+        Played played = play(c.script, c.settings, c.message);
+        EXPECT_EQ(played.shown, c.message) << c.what;
         EXPECT_EQ(played.frames, uint64_t(RUN_FRAMES - c.frames_standing)) << c.what;
         EXPECT_EQ(played.sound, played.frames - c.frames_silent) << c.what;
         int lost = untouched.frame_count - played.frame_count;

@@ -1,6 +1,8 @@
 #include <sstream>
 
+#include "input/hotkeys.h"
 #include "menu_fixture.h"
+#include "platform/host_common.h"
 #include "shell/config.h"
 
 class DialogTest : public MenuTest {
@@ -82,4 +84,18 @@ TEST_F(DialogTest, DialogsGiveWayWhenTheProgramIsAskedToEnd) {
     cmd_frameskip();
     cmd_about();
     EXPECT_TRUE(platform_quit_requested());
+}
+
+TEST_F(DialogTest, HotKeysListsEveryHotKeyUntilAClick) {
+    run_script("0 button left down\n3 button left up\n8 button left down\n");
+    cmd_hot_keys();
+    EXPECT_GE(headless_time_frames(), 8u);
+    EXPECT_TRUE(bitmap_shows_text_in_rows(screen(), "Hot keys", 0, SCREEN_HEIGHT - FONT_HEIGHT, 201));
+    int lines = 0;
+    for (; hot_key_help[lines] != nullptr; lines++) {
+        EXPECT_TRUE(
+            bitmap_shows_text_in_rows(screen(), hot_key_help[lines], 0, SCREEN_HEIGHT - FONT_HEIGHT, 201))
+            << hot_key_help[lines];
+    }
+    EXPECT_GE(lines, 9);
 }

@@ -21,7 +21,7 @@ TEST_F(ProgramMenuTest, TheProgramsMenusAndEntriesInOrder) {
         {"File", 1, {"Load Rom", "Screenshot", "Load state", "Save state", "----------", "Exit"}},
         {"Settings", 39, {"Frameskip"}},
         {"Keys", 109, {"A button", "B button", "Start", "Select", "Left", "Down", "Up", "Right"}},
-        {"Help", 147, {"About"}},
+        {"Help", 147, {"About", "Hot keys"}},
     };
     ASSERT_EQ(menu_bar.menu_count, 4);
     EXPECT_EQ(menu_bar.x, 0);

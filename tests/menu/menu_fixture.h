@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_text.h"
 #include "headless_script.h"
 #include "machine/video.h"
 #include "menu/menu.h"
@@ -81,18 +82,6 @@ protected:
     }
     // True when `text` in the built-in font at (x, y) in `colour` is what the bitmap shows there.
     static bool shows_text(const Bitmap* bitmap, const std::string& text, int x, int y, int colour) {
-        Bitmap* expected = bitmap_create(SCREEN_WIDTH, SCREEN_HEIGHT);
-        bitmap_clear(expected, 0);
-        textout(expected, text.c_str(), x, y, colour);
-        bool same = true;
-        for (int row = y; row < y + FONT_HEIGHT; row++) {
-            for (int column = x; column < std::min(SCREEN_WIDTH, x + FONT_WIDTH * int(text.size()));
-                 column++) {
-                bool wanted = expected->row(row)[column] == colour;
-                if (wanted != (bitmap->row(row)[column] == colour)) same = false;
-            }
-        }
-        bitmap_destroy(expected);
-        return same;
+        return bitmap_shows_text(bitmap, text, x, y, colour);
     }
 };

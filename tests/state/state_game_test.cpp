@@ -1,15 +1,30 @@
 // The hot keys in the whole program: F5 saves a game's state, F8 later puts the game back to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "bmp_reader.h"
 #include "test_support.h"
 
 namespace {
 
+// The rows above the strip along the bottom where saves and loads say so for two seconds: the two
+// pictures compared carry different messages there.
+constexpr int MESSAGE_STRIP_TOP = 222;
+
 struct GameRun {
     std::vector<unsigned char> screenshot;
+    std::vector<uint8_t> picture;  // palette indices of the rows above the message strip
+    std::vector<PaletteColour> palette;
     std::string directory;
+    bool operator==(const GameRun& other) const {
+        return picture == other.picture &&
+               std::equal(palette.begin(), palette.end(), other.palette.begin(), other.palette.end(),
+                          [](PaletteColour a, PaletteColour b) {
+                              return a.red == b.red && a.green == b.green && a.blue == b.blue;
+                          });
+    }
 };
 
 // Runs the game in a directory of its own for `frames` frames with the scripted keys.
@@ -23,6 +38,11 @@ GameRun run_game(const std::string& image, int frames, const std::string& script
                     run.directory);
     EXPECT_EQ(result.exit_status, 0) << result.output;
     run.screenshot = read_binary_file(run.directory + "/shot.bmp");
+    BmpImage shot = read_bmp(run.directory + "/shot.bmp");
+    if (shot.width > 0 && shot.pixels.size() >= size_t(shot.width) * MESSAGE_STRIP_TOP) {
+        run.picture.assign(shot.pixels.begin(), shot.pixels.begin() + shot.width * MESSAGE_STRIP_TOP);
+    }
+    run.palette = shot.palette;
     return run;
 }
 
@@ -42,7 +62,7 @@ TEST(StateGame, F8ReturnsTheGameToThePictureSavedByF5) {
         ASSERT_FALSE(at_save.screenshot.empty()) << game;
         // The fixed layout and the extension block.
         EXPECT_GE(std::filesystem::file_size(at_save.directory + "/" + game + ".sq0"), 82312u + 8) << game;
-        EXPECT_TRUE(loaded.screenshot == at_save.screenshot) << game << ": the loaded picture differs";
-        EXPECT_FALSE(played_on.screenshot == at_save.screenshot) << game << ": the game stood still";
+        EXPECT_TRUE(loaded == at_save) << game << ": the loaded picture differs";
+        EXPECT_FALSE(played_on == at_save) << game << ": the game stood still";
     }
 }
