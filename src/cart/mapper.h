@@ -77,6 +77,7 @@ extern const MapperBoard cnrom_board;
 extern const MapperBoard mmc3_board;
 extern const MapperBoard aorom_board;
 extern const MapperBoard mapper11_board;
+extern const MapperBoard txsrom_board;
 
 // The registers of `fields` into the mapper state area, in list order, and back.
 void mapper_save_fields(std::span<const MapperField> fields, uint8_t* area);
@@ -143,4 +144,6 @@ void mirror_vertical();
 void mirror_single_2000();
 void mirror_single_2400();
 void mirror_four_screen();
+// Nametable quarter n ($2000 + $400 n) shows page pages[n] (0 or 1) of the console's nametable memory.
+void mirror_pages(const int pages[4]);
 void chr_ram_mode();

@@ -25,6 +25,14 @@ void mirror_single_2400() {
 
 void mirror_four_screen() { set_mirroring(MIRRORING_FOUR_SCREEN); }
 
+void mirror_pages(const int pages[4]) {
+    cartridge_info.mirroring = ppu_set_nametable_pages(pages);
+    if (cartridge_info.mirroring == MIRRORING_SINGLE_2000 ||
+        cartridge_info.mirroring == MIRRORING_SINGLE_2400) {
+        ppu_registers.single_screen_base = 0x2000 + 0x400 * static_cast<uint32_t>(pages[0] & 1);
+    }
+}
+
 // The PPU writes the pattern tables only while chr_banks is 0, and the character primitives are
 // not used any more by boards that run their pattern tables as RAM.
 void chr_ram_mode() { cartridge_info.chr_banks = 0; }

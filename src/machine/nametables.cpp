@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "machine/machine.h"
 #include "machine/ppu.h"
 
@@ -23,4 +25,20 @@ void ppu_set_mirroring(int32_t mode) {
     for (int slot = 0; slot < 4; slot++) {
         nametable_slots[slot] = PpuSpace + 0x2000 + 0x400 * slot_pages[mode][slot];
     }
+}
+
+int32_t ppu_set_nametable_pages(const int pages[4]) {
+    for (int32_t mode = MIRRORING_HORIZONTAL; mode <= MIRRORING_SINGLE_2400; mode++) {
+        if (std::equal(pages, pages + 4, slot_pages[mode])) {
+            ppu_set_mirroring(mode);
+            return mode;
+        }
+    }
+    ppu_mirroring_mode = MIRRORING_BY_BOARD;
+    if (PpuSpace != nullptr) {
+        for (int slot = 0; slot < 4; slot++) {
+            nametable_slots[slot] = PpuSpace + 0x2000 + 0x400 * (pages[slot] & 1);
+        }
+    }
+    return MIRRORING_BY_BOARD;
 }

@@ -11,6 +11,9 @@ enum MirroringMode : int32_t {
     MIRRORING_SINGLE_2000 = 2,
     MIRRORING_SINGLE_2400 = 3,
     MIRRORING_FOUR_SCREEN = 4,
+    // An arrangement none of the codes above describes, which the board chose page by page (and
+    // chooses again after a state load): setting this code leaves the nametables as they are.
+    MIRRORING_BY_BOARD = 5,
 };
 
 // Bits of the $2000 control, $2001 mask and $2002 status shadows in CpuSpace, read by the registers, the
@@ -65,6 +68,9 @@ extern uint8_t* nametable_slots[4];
 extern int32_t ppu_mirroring_mode;  // the code last given to ppu_set_mirroring
 
 void ppu_set_mirroring(int32_t mode);
+// Nametable n shows page pages[n] (0 or 1) of the console's 2 KB of nametable memory; answers the code
+// of the arrangement (MIRRORING_BY_BOARD when no other code describes it).
+int32_t ppu_set_nametable_pages(const int pages[4]);
 
 // The CPU's two memory handlers: together they cover $0000-$FFFF.
 uint32_t cpu_bus_read(uint32_t address, const struct ReadHandlerEntry* entry);

@@ -7,6 +7,10 @@ constexpr size_t RESULTS = 0x0300;
 constexpr size_t RESULTS_DONE = 0x02FF;
 constexpr int DONE_MARK = 0xD0;
 
+std::string image_path(const std::string& board) {
+    return std::string(TARNWICK_BUILD_DIR) + "/cartridges/" + board + ".nes";
+}
+
 }  // namespace
 
 BoardResults run_board_cartridge(const std::string& board, size_t result_count) {
@@ -14,9 +18,9 @@ BoardResults run_board_cartridge(const std::string& board, size_t result_count) 
     std::string directory = make_temporary_directory("board-" + board);
     std::string script = "10 press F5\n11 release F5\n";
     write_binary_file(directory + "/keys.txt", std::vector<unsigned char>(script.begin(), script.end()));
-    std::string image = std::string(TARNWICK_BUILD_DIR) + "/cartridges/" + board + ".nes";
     ProcessResult run = run_process(
-        std::string(TARNWICK_HEADLESS) + " --frames 14 --script keys.txt '" + image + "'", directory);
+        std::string(TARNWICK_HEADLESS) + " --frames 14 --script keys.txt '" + image_path(board) + "'",
+        directory);
     results.output = run.output;
     std::vector<unsigned char> state = read_binary_file(directory + "/" + board + ".sq0");
     if (state.size() < STATE_REGISTER_BYTES + RESULTS + result_count) {
@@ -40,4 +44,13 @@ void expect_board_checks(const std::string& board, const std::vector<BoardCheck>
         EXPECT_EQ(found, check.bytes) << board << ": " << check.name;
         position += check.bytes.size();
     }
+}
+
+std::string board_cartridge_screenshot(const std::string& board, int frames) {
+    std::string directory = make_temporary_directory("board-picture-" + board);
+    ProcessResult run = run_process(std::string(TARNWICK_HEADLESS) + " --frames " + std::to_string(frames) +
+                                        " --screenshot screen.bmp '" + image_path(board) + "'",
+                                    directory);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    return directory + "/screen.bmp";
 }

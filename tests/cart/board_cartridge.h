@@ -24,5 +24,7 @@ struct BoardCheck {
 };
 
 BoardResults run_board_cartridge(const std::string& board, size_t result_count);
+// The path of the picture that the cartridge shows after `frames` frames.
+std::string board_cartridge_screenshot(const std::string& board, int frames);
 // Each check's bytes in order, against what the cartridge recorded.
 void expect_board_checks(const std::string& board, const std::vector<BoardCheck>& checks);

@@ -1,5 +1,6 @@
 // The board test cartridges: each board's registers written by a game's code and read back through
 // the CPU's windows, the pattern tables and the nametables.
+#include "bmp_reader.h"
 #include "board_cartridge.h"
 
 namespace {
@@ -27,4 +28,34 @@ TEST(BoardCartridges, Mmc1) {
                                     {"vertical", {A, B, A, B}},
                                     {"horizontal", {A, A, B, B}},
                                 });
+}
+
+TEST(BoardCartridges, Mmc3) {
+    expect_board_checks(
+        "mmc3",
+        {
+            {"power-on: banks 0 and 1, then the last two", {0, 1, 14, 15}},
+            {"registers 6 and 7", {5, 9, 14, 15}},
+            {"program mode 1: the second-to-last bank at $8000", {14, 9, 5, 15}},
+            {"character mode 0: 2 KB banks 8 and 10, 1 KB banks 20-23", {8, 9, 10, 11, 20, 21, 22, 23}},
+            {"character mode 1 swaps the halves", {20, 21, 22, 23, 8, 9, 10, 11}},
+            {"horizontal", {A, A, B, B}},
+            {"vertical", {A, B, A, B}},
+            {"work RAM: a protected write is dropped, a switched-off one too", {0x11, 0x33, 0x33}},
+        });
+}
+
+// The cartridge reloads the line counter with 40 in vertical blank and moves the background by a tile at
+// each interrupt. The counter reaches 0 at the end of line 39 and then every 41 lines; the handler runs
+// in the next line, and the console shows its scroll change from the line after that.
+TEST(BoardCartridges, Mmc3InterruptsSplitThePictureAtTheirLines) {
+    constexpr int LATCH = 40;
+    BmpImage picture = read_bmp(board_cartridge_screenshot("mmc3", 20));
+    ASSERT_EQ(picture.pixels.size(), 256u * 240u);
+    auto pixel = [&](int x, int line) { return picture.pixels[static_cast<size_t>(line) * 256 + x]; };
+    ASSERT_NE(pixel(4, 0), pixel(12, 0)) << "the columns are not drawn";
+    for (int line = 0; line < 240; line++) {
+        bool moved = (line / (LATCH + 1)) % 2 == 1;
+        EXPECT_EQ(pixel(4, line), moved ? pixel(12, 0) : pixel(4, 0)) << "line " << line;
+    }
 }

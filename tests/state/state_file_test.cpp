@@ -119,7 +119,7 @@ TEST_F(StateFile, Mmc3RecoversItsSwitchableAndFixedBanks) {
     install_board(4, 8, 8);
     bus_write(0x8000, 0x46);  // program mode 1: r6 at $C000
     bus_write(0x8001, 5);
-    bus_write(0xC001, 20);
+    bus_write(0xC000, 20);  // the latch
     bus_write(0xE001, 0);
     start_cpu();
     ASSERT_EQ(state_save(0), 1);

@@ -1,0 +1,15 @@
+// The MMC3 chip, shared by the boards built around it: mapper 4 itself, and TxSROM (mapper 118), whose
+// character bank numbers also choose the nametable page of each quarter of the nametable space.
+#pragma once
+
+#include "cart/mapper.h"
+
+enum class Mmc3Nametables {
+    by_mirroring_register,  // $A000 chooses horizontal or vertical
+    by_character_banks,     // bit 7 of the bank of the matching pattern kilobyte picks the page
+};
+
+void mmc3_power_up(const CartSummary* summary, Mmc3Nametables nametables);
+int32_t mmc3_scanline(int32_t line, int32_t ppu_mask);
+void mmc3_after_state_load();
+extern const MapperField mmc3_state_fields[14];
