@@ -70,11 +70,17 @@ void write(Registers& registers) {
     write_data(registers, address, source(registers));
 }
 
-// Read-modify-write: one read, then one write of the new value; no extra write of the old one.
+// Read-modify-write: one read, then two writes, as the processor makes them: the unchanged value on the
+// instruction's next-to-last cycle and the result on its last. A board that counts writes sees both (MMC1
+// takes the first and ignores the second, which is how a game resets it with an INC of a ROM byte), and a
+// handler reading cpu_elapsed_ticks finds the first write one cycle before the second (cpu.h).
 template <AddressMode mode, ModifyOperation operation>
 void modify(Registers& registers) {
     uint16_t address = mode(registers);
     uint8_t value = read_data(registers, address);
+    registers.cycles_left++;
+    write_data(registers, address, value);
+    registers.cycles_left--;
     write_data(registers, address, operation(registers, value));
 }
 

@@ -47,6 +47,12 @@ void cpu_reset();
 uint32_t cpu_exec(uint32_t cycle_budget);
 int cpu_nmi();
 int cpu_irq();
+// The cycle count as a handler sees it: called from a handler, cpu_elapsed_ticks counts the instruction in
+// progress whole (a write lands on its last cycle). The one exception is the first of the two writes of a
+// read-modify-write instruction (the unchanged value, made on its next-to-last cycle), which sees exactly
+// one less than the second (the result). Writes of two different instructions are therefore always at
+// least 2 apart (every instruction that writes costs at least 3), and a board can tell the second write of
+// a read-modify-write by the count alone.
 uint32_t cpu_elapsed_ticks(int clear);
 void cpu_release_timeslice();
 // Called by a read handler whose read changed nothing (it only read memory, as the CPU could have): the

@@ -1,5 +1,5 @@
 // The public single-instruction vectors: each case runs one instruction on a flat RAM and compares the
-// registers and memory with the real processor's, adjusted where this machine differs by design.
+// registers, memory and writes with the real processor's, adjusted where this machine differs by design.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -97,7 +97,9 @@ uint8_t initial_byte(const Vector& vector, uint16_t address) {
     return 0;
 }
 
-uint16_t stack_address(uint8_t s, int offset) { return static_cast<uint16_t>(0x0100 + static_cast<uint8_t>(s + offset)); }
+uint16_t stack_address(uint8_t s, int offset) {
+    return static_cast<uint16_t>(0x0100 + static_cast<uint8_t>(s + offset));
+}
 
 // Cases this machine runs differently on purpose; the reason is returned, or null to run the case.
 const char* reason_to_skip(uint8_t opcode, const Vector& vector) {
@@ -115,7 +117,8 @@ const char* reason_to_skip(uint8_t opcode, const Vector& vector) {
     if (opcode == 0x20) {
         for (int offset : {0, -1}) {
             uint16_t pushed = stack_address(initial.s, offset);
-            if (pushed == static_cast<uint16_t>(initial.pc + 1) || pushed == static_cast<uint16_t>(initial.pc + 2)) {
+            if (pushed == static_cast<uint16_t>(initial.pc + 1) ||
+                pushed == static_cast<uint16_t>(initial.pc + 2)) {
                 return "JSR fetches both operand bytes before its pushes can overwrite them";
             }
         }
@@ -132,23 +135,26 @@ void adjust_for_stored_break_and_bit5(uint8_t opcode, Vector& vector) {
         }
     };
     switch (opcode) {
-    case 0x08:  // PHP pushes P unchanged
-        set_final_ram(stack_address(initial.s, 0), initial.p);
-        break;
-    case 0x28:  // PLP takes all eight bits
-        vector.final.p = initial_byte(vector, stack_address(initial.s, 1));
-        break;
-    case 0x00:  // BRK sets B and I before it pushes P, and keeps them
-        set_final_ram(stack_address(initial.s, -2), initial.p | BREAK_AND_INTERRUPT);
-        vector.final.p = initial.p | BREAK_AND_INTERRUPT;
-        break;
-    case 0x40:  // RTI takes the pulled byte with bit 5 set
-        vector.final.p = initial_byte(vector, stack_address(initial.s, 1)) | BIT5;
-        break;
-    default:
-        break;
+        case 0x08:  // PHP pushes P unchanged
+            set_final_ram(stack_address(initial.s, 0), initial.p);
+            break;
+        case 0x28:  // PLP takes all eight bits
+            vector.final.p = initial_byte(vector, stack_address(initial.s, 1));
+            break;
+        case 0x00:  // BRK sets B and I before it pushes P, and keeps them
+            set_final_ram(stack_address(initial.s, -2), initial.p | BREAK_AND_INTERRUPT);
+            vector.final.p = initial.p | BREAK_AND_INTERRUPT;
+            break;
+        case 0x40:  // RTI takes the pulled byte with bit 5 set
+            vector.final.p = initial_byte(vector, stack_address(initial.s, 1)) | BIT5;
+            break;
+        default:
+            break;
     }
 }
+
+// BRK, PHP, JSR and PHA write to the stack, which the processor's vectors list among its writes.
+bool pushes(uint8_t opcode) { return opcode == 0x00 || opcode == 0x08 || opcode == 0x20 || opcode == 0x48; }
 
 class SingleStepVectors : public CpuTest, public ::testing::WithParamInterface<int> {};
 
@@ -189,6 +195,18 @@ TEST_P(SingleStepVectors, MatchTheProcessor) {
                                   (access.kind == 'r' || cycle.value == access.value));
             }
             same = same && found;
+        }
+        // Every write the processor made reaches the lists, in its order (a read-modify-write's unchanged
+        // value first), but for pushes, which go straight to the stack.
+        if (!pushes(opcode)) {
+            std::vector<BusAccess> writes, processor_writes;
+            for (const BusAccess& access : bus.accesses) {
+                if (access.kind == 'w') writes.push_back(access);
+            }
+            for (const BusCycle& cycle : vector.cycles) {
+                if (cycle.kind == 'w') processor_writes.push_back({'w', cycle.address, cycle.value});
+            }
+            same = same && writes == processor_writes;
         }
         if (!same && ++mismatches <= 3) {
             ADD_FAILURE() << "case \"" << vector.name << "\": " << registers_side_by_side(after, expected)
