@@ -16,10 +16,12 @@ constexpr uint64_t BATTERY_SAVE_INTERVAL_MS = 5000;
 
 namespace {
 
-// The battery file and its temporary neighbour, named once when the image is loaded: a save made while
-// the game runs builds no strings.
+// The battery file, named once when the image is loaded: a save made while the game runs builds no
+// strings.
 std::string battery_path;
-std::string battery_temporary_path;
+// Set when the battery file is there but could not be read (permissions, an I/O error, a directory): the
+// game then runs without it, and nothing is written there this run, so the save it holds survives.
+bool battery_file_protected = false;
 
 // What the battery file holds (or, before the first write, what the RAM held when the image was loaded),
 // and when that was.
@@ -35,16 +37,12 @@ void remember_battery_ram() {
     battery_written_at = platform_milliseconds();
 }
 
-bool battery_cartridge_running() { return cartridge_info.battery && CpuSpace != nullptr && cartridge_loaded; }
-
-void name_battery_files() {
-    battery_path = battery_file_name();
-    battery_temporary_path = battery_path + ".tmp";
+bool battery_cartridge_running() {
+    return cartridge_info.battery && CpuSpace != nullptr && cartridge_loaded && !battery_file_protected;
 }
 
 void store_battery_ram() {
-    if (write_file_through(battery_ram(), BATTERY_RAM_SIZE, battery_path.c_str(),
-                           battery_temporary_path.c_str())) {
+    if (write_file(battery_ram(), BATTERY_RAM_SIZE, battery_path)) {
         remember_battery_ram();
         battery_failure_reported = false;
         return;
@@ -70,20 +68,33 @@ std::string battery_file_name() { return cart_file_name("sav"); }
 
 static void read_battery_file() {
     std::vector<uint8_t> contents;
-    long count = read_file(contents, BATTERY_RAM_SIZE, battery_path);
+    FileRead read = file_read(battery_path, BATTERY_RAM_SIZE, contents);
     // No file yet is the normal first run: the RAM keeps what it held.
-    if (count < 0) return;
+    if (read.outcome == FileRead::missing) return;
+    if (read.outcome == FileRead::refused) {
+        print_message(battery_path + " " + read.refusal + ", battery RAM not loaded and the file left alone",
+                      "Error");
+        battery_file_protected = true;
+        return;
+    }
     // A short file is not a save: taking half of it would hand the game a torn RAM image.
-    if (count != static_cast<long>(BATTERY_RAM_SIZE)) {
-        print_message("battery file is truncated, battery RAM not loaded", "Error");
+    if (contents.size() != BATTERY_RAM_SIZE) {
+        print_message(battery_path + " is truncated, battery RAM not loaded", "Error");
         return;
     }
     std::copy(contents.begin(), contents.end(), CpuSpace + BATTERY_RAM_ADDRESS);
 }
 
 void battery_read() {
-    name_battery_files();
+    battery_path = battery_file_name();
+    battery_file_protected = false;
     if (!cartridge_info.battery || CpuSpace == nullptr) return;
+    // An image named like its own battery file (GAME.sav) is never written over.
+    if (cart_file_is_image(battery_path)) {
+        print_message(battery_path + " is the rom image itself, battery RAM is not saved", "Error");
+        battery_file_protected = true;
+        return;
+    }
     read_battery_file();
     // From here on only what the game changes needs writing.
     remember_battery_ram();

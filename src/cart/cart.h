@@ -33,11 +33,12 @@ extern std::string save_dir;  // battery and state files live here: the start di
 
 int cart_load(const std::string& path);
 void cart_unload();
-int ines_read(const std::string& path);
 // Reads the image at `path` through and tells whether it could be loaded: 1 for a whole iNES image of
 // a supported mapper; otherwise 0, with a short message for the user in `reason`. Changes nothing.
 int cart_check(const std::string& path, std::string& reason);
 
+// 1 when `path` leads to the loaded image file itself (same device and inode): no save is written there.
+int cart_file_is_image(const std::string& path);
 // The battery file of the loaded image: save_dir / base name with the extension "sav".
 std::string battery_file_name();
 // Called once a frame: writes the battery file when battery RAM changed and five seconds have passed
@@ -46,16 +47,14 @@ void battery_autosave();
 // save_dir joined with the base name of image_path, its extension replaced by `extension`.
 std::string cart_file_name(const std::string& extension);
 
+// 1 when something other than a directory is at `path`.
 int file_exists(const std::string& path);
+// "title: text" and a line end: standard error for the titles "Error" and "Warning", standard output for
+// the others.
 void print_message(const std::string& text, const std::string& title);
-// Writes through a temporary file and a rename, so an interrupted write never destroys the old file.
-// Returns 1 on success.
+// file_replace: through a unique temporary file and a rename, so an interrupted write never destroys the
+// old file. Returns 1 on success. Allocates nothing.
 int write_file(const void* data, size_t size, const std::string& path);
-// write_file with the temporary file named by the caller: builds no strings, so it allocates nothing.
-int write_file_through(const void* data, size_t size, const char* path, const char* temporary);
-// Reads the first `size` bytes of `path` into `bytes` (resized to `size`). Returns how many arrived, or -1
-// when the file cannot be opened.
-long read_file(std::vector<uint8_t>& bytes, size_t size, const std::string& path);
 int base_name(std::string& destination, const std::string& source);
 int replace_extension(std::string& destination, const std::string& source, const std::string& extension,
                       size_t length);

@@ -1,63 +1,29 @@
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/platform.h"
 
 #include "cart/cart.h"
 
+// Looked up without opening it: opening a FIFO that has no writer would wait for one.
 int file_exists(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return 0;
-    // Linux opens a directory for reading too; it is still not a file the program could load.
     struct stat status;
-    bool is_directory = fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
-    std::fclose(file);
-    return is_directory ? 0 : 1;
+    // A directory is still not a file the program could load.
+    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) ? 1 : 0;
 }
 
+// Errors and warnings go to standard error, where a shell or a launcher looks for them, and everything
+// else to standard output; standard output is flushed first so that the lines keep their order in a
+// shared log.
 void print_message(const std::string& text, const std::string& title) {
-    std::printf("%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stdout);
-}
-
-// Every byte of `size`, taking the partial writes and interruptions a write may return with.
-static bool write_all(int descriptor, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t count = write(descriptor, data, size);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        data += count;
-        size -= static_cast<size_t>(count);
-    }
-    return true;
-}
-
-int write_file_through(const void* data, size_t size, const char* path, const char* temporary) {
-    // The bytes go to a neighbour first and replace the old file only once they are all on disk, so a
-    // crash or a full disk halfway through leaves the previous save intact.
-    int descriptor = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0) return 0;
-    bool written = write_all(descriptor, static_cast<const uint8_t*>(data), size);
-    written = fsync(descriptor) == 0 && written;
-    written = close(descriptor) == 0 && written;
-    if (written && std::rename(temporary, path) == 0) return 1;
-    unlink(temporary);
-    return 0;
+    std::FILE* stream = title == "Error" || title == "Warning" ? stderr : stdout;
+    std::fprintf(stream, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stream);
 }
 
 int write_file(const void* data, size_t size, const std::string& path) {
-    const std::string temporary = path + ".tmp";
-    return write_file_through(data, size, path.c_str(), temporary.c_str());
-}
-
-long read_file(std::vector<uint8_t>& bytes, size_t size, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return -1;
-    bytes.resize(size);
-    size_t count = std::fread(bytes.data(), 1, size, file);
-    std::fclose(file);
-    return static_cast<long>(count);
+    return file_replace(data, size, path.c_str());
 }
 
 // Both separators count, so that names written on either kind of system split the same way.

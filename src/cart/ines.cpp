@@ -1,13 +1,13 @@
 // The iNES image: a 16-byte header, an optional 512-byte trainer, the program ROM in 16 KB units and
 // the character ROM in 8 KB units.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "cart/cart.h"
 #include "cart/ines.h"
 #include "machine/machine.h"
+#include "platform/platform.h"
 
 constexpr size_t TRAINER_SIZE = 512;
 constexpr size_t TRAINER_ADDRESS = 0x7000;
@@ -22,7 +22,40 @@ bool ines_has_magic(const uint8_t* bytes, size_t count) {
     return count >= sizeof magic && std::memcmp(bytes, magic, sizeof magic) == 0;
 }
 
-CartridgeInfo ines_parse_header(const uint8_t* header) {
+int ines_read_file(const std::string& path, std::vector<uint8_t>& image, std::string& refusal) {
+    FileRead read = file_read(path, INES_IMAGE_LIMIT, image, true);
+    if (read.outcome == FileRead::read && !read.longer) return 1;
+    refusal = read.outcome == FileRead::missing ? "does not exist"
+              : read.longer                     ? "is too large for a rom image"
+                                                : read.refusal;
+    image.clear();
+    return 0;
+}
+
+namespace {
+
+// The bytes an NES 2.0 header's size fields ask for: a count of units with 4 more bits in byte 9, or, when
+// those 4 bits are all set, 2 to the power of the upper six bits times an odd factor.
+uint64_t nes2_rom_size(uint8_t low_byte, uint8_t high_bits, uint64_t unit) {
+    if (high_bits != 0x0F) return (static_cast<uint64_t>(high_bits) << 8 | low_byte) * unit;
+    int exponent = low_byte >> 2;
+    if (exponent > 40) return UINT64_MAX;  // more than any file holds
+    return (uint64_t{1} << exponent) * ((low_byte & 0x03) * 2 + 1);
+}
+
+// An NES 2.0 header is believed only when its sizes fit in the file: a header with a dumping tool's text in
+// bytes 7-15 can show the NES 2.0 mark by chance, and must run as the iNES image it is.
+bool nes2_consistent(const uint8_t* header, size_t image_size) {
+    uint64_t trainer = (header[6] & 0x04) ? 512 : 0;
+    uint64_t program = nes2_rom_size(header[4], header[9] & 0x0F, PRG_ROM_UNIT);
+    uint64_t character = nes2_rom_size(header[5], header[9] >> 4, CHR_ROM_UNIT);
+    if (program == UINT64_MAX || character == UINT64_MAX) return false;
+    return INES_HEADER_SIZE + trainer + program + character <= image_size;
+}
+
+}  // namespace
+
+CartridgeInfo ines_parse_header(const uint8_t* header, size_t image_size) {
     CartridgeInfo info{};
     std::copy(header, header + INES_HEADER_SIZE, info.header);
     info.prg_banks = header[4];
@@ -33,7 +66,7 @@ CartridgeInfo ines_parse_header(const uint8_t* header) {
     // nibble of byte 8 carries mapper bits 8-11, so a board beyond 255 is refused instead of being run
     // as the wrong one.
     bool tail_is_clean = std::all_of(header + 8, header + 16, [](uint8_t byte) { return byte == 0; });
-    bool nes2 = (header[7] & 0x0C) == 0x08;
+    bool nes2 = (header[7] & 0x0C) == 0x08 && nes2_consistent(header, image_size);
     info.mapper = header[6] >> 4;
     if (tail_is_clean || nes2) info.mapper |= header[7] & 0xF0;
     if (nes2) info.mapper |= (header[8] & 0x0F) << 8;
@@ -53,33 +86,20 @@ static size_t payload_size(const CartridgeInfo& info) {
 
 namespace {
 
-constexpr ImageFault NOT_INES = {"rom is not in ines format", "NOT AN INES IMAGE"};
-constexpr ImageFault TRUNCATED = {"rom image is truncated", "IMAGE IS TRUNCATED"};
+constexpr ImageFault NOT_INES = {"is not in ines format", "NOT AN INES IMAGE"};
+constexpr ImageFault TRUNCATED = {"is truncated", "IMAGE IS TRUNCATED"};
 // Every board maps at least one program bank at $8000.
-constexpr ImageFault NO_PROGRAM_ROM = {"rom image has no program rom", "NO PROGRAM ROM"};
-
-long bytes_after(std::FILE* file, long position) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-    long end = std::ftell(file);
-    if (std::fseek(file, position, SEEK_SET) != 0) return -1;
-    return end - position;
-}
+constexpr ImageFault NO_PROGRAM_ROM = {"has no program rom", "NO PROGRAM ROM"};
 
 }  // namespace
 
-const ImageFault* ines_examine(std::FILE* file, uint8_t* header) {
-    size_t count = std::fread(header, 1, INES_HEADER_SIZE, file);
-    if (!ines_has_magic(header, count)) return &NOT_INES;
-    if (count < INES_HEADER_SIZE) return &TRUNCATED;
-    CartridgeInfo info = ines_parse_header(header);
+const ImageFault* ines_examine(const std::vector<uint8_t>& image) {
+    if (!ines_has_magic(image.data(), image.size())) return &NOT_INES;
+    if (image.size() < INES_HEADER_SIZE) return &TRUNCATED;
+    CartridgeInfo info = ines_parse_header(image.data(), image.size());
     if (info.prg_banks == 0) return &NO_PROGRAM_ROM;
-    long available = bytes_after(file, static_cast<long>(INES_HEADER_SIZE));
-    if (available < 0 || static_cast<size_t>(available) < payload_size(info)) return &TRUNCATED;
+    if (image.size() - INES_HEADER_SIZE < payload_size(info)) return &TRUNCATED;
     return nullptr;
-}
-
-static bool read_exactly(std::FILE* file, uint8_t* destination, size_t size) {
-    return size == 0 || std::fread(destination, 1, size, file) == size;
 }
 
 void cart_release_roms() {
@@ -91,35 +111,29 @@ void cart_release_roms() {
     chr_rom_size = 0;
 }
 
-// Reads the image into fresh ROM arrays and a trainer buffer, and changes the machine only when all
-// of it arrived: a refused image leaves the cartridge state and CpuSpace as they were.
-static int read_image(std::FILE* file, const std::string& path) {
-    uint8_t header[INES_HEADER_SIZE];
-    if (const ImageFault* fault = ines_examine(file, header)) {
-        print_message(fault->printed, "Error");
+// Copies the image into fresh ROM arrays, and changes the machine only when all of it is there: a refused
+// image leaves the cartridge state and CpuSpace as they were.
+int ines_read(const std::vector<uint8_t>& image, const std::string& path) {
+    if (const ImageFault* fault = ines_examine(image)) {
+        print_message(path + " " + fault->printed, "Error");
         return 0;
     }
-    CartridgeInfo info = ines_parse_header(header);
+    CartridgeInfo info = ines_parse_header(image.data(), image.size());
     const size_t trainer_size = info.trainer ? TRAINER_SIZE : 0;
     const size_t prg_size = static_cast<size_t>(info.prg_banks) * PRG_ROM_UNIT;
     const size_t chr_size = static_cast<size_t>(info.chr_banks) * CHR_ROM_UNIT;
 
-    uint8_t trainer[TRAINER_SIZE];
     uint8_t* prg = new (std::nothrow) uint8_t[prg_size];
     uint8_t* chr = chr_size ? new (std::nothrow) uint8_t[chr_size] : nullptr;
     if (prg == nullptr || (chr_size && chr == nullptr)) {
         delete[] prg;
         delete[] chr;
-        print_message("not enough memory for the rom image", "Error");
+        print_message("not enough memory for " + path, "Error");
         return 0;
     }
-    if (!read_exactly(file, trainer, trainer_size) || !read_exactly(file, prg, prg_size) ||
-        !read_exactly(file, chr, chr_size)) {
-        delete[] prg;
-        delete[] chr;
-        print_message(TRUNCATED.printed, "Error");
-        return 0;
-    }
+    const uint8_t* trainer = image.data() + INES_HEADER_SIZE;
+    std::copy(trainer + trainer_size, trainer + trainer_size + prg_size, prg);
+    std::copy(trainer + trainer_size + prg_size, trainer + trainer_size + prg_size + chr_size, chr);
 
     cart_release_roms();
     PrgRom = prg;
@@ -134,15 +148,4 @@ static int read_image(std::FILE* file, const std::string& path) {
     // Read after the trainer, so a battery file replaces the trainer bytes.
     battery_read();
     return 1;
-}
-
-int ines_read(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        print_message("Cant open image file", "Error");
-        return 0;
-    }
-    int result = read_image(file, path);
-    std::fclose(file);
-    return result;
 }

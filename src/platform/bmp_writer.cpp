@@ -35,9 +35,9 @@ int bitmap_save_bmp(const Bitmap* bitmap, const Palette palette, const std::stri
     put_32(bytes, INFO_HEADER_SIZE);
     put_32(bytes, static_cast<uint32_t>(bitmap->width));
     put_32(bytes, static_cast<uint32_t>(bitmap->height));  // positive: rows stored bottom-up
-    put_16(bytes, 1);                                       // planes
-    put_16(bytes, 8);                                       // bits per pixel
-    put_32(bytes, 0);                                       // no compression
+    put_16(bytes, 1);                                      // planes
+    put_16(bytes, 8);                                      // bits per pixel
+    put_32(bytes, 0);                                      // no compression
     put_32(bytes, image_size);
     put_32(bytes, 2835);  // 72 dots per inch, in dots per metre
     put_32(bytes, 2835);
@@ -54,5 +54,5 @@ int bitmap_save_bmp(const Bitmap* bitmap, const Palette palette, const std::stri
         bytes.append(reinterpret_cast<const char*>(bitmap->row(y)), static_cast<size_t>(bitmap->width));
         bytes.append(row_size - static_cast<uint32_t>(bitmap->width), '\0');
     }
-    return replace_file(path, bytes) ? 1 : 0;
+    return file_replace(bytes.data(), bytes.size(), path.c_str());
 }

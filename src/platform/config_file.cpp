@@ -10,10 +10,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <vector>
 
-#include "platform/host_common.h"
 #include "platform/platform.h"
 
 namespace {
@@ -25,6 +24,8 @@ struct ConfigurationFile {
     // A file that exists but could not be read faithfully is never rewritten, so that what the program
     // does not understand is not lost.
     bool writable = true;
+    // A write that fails is said once, not again at each later try (the exit handler tries once more).
+    bool failure_reported = false;
 };
 
 ConfigurationFile& current_file() {
@@ -34,27 +35,35 @@ ConfigurationFile& current_file() {
 
 void flush_at_exit() { config_flush(); }
 
+// Settings are a few hundred bytes; anything far larger is not a settings file the program wrote.
+constexpr size_t SETTINGS_LIMIT = 1024 * 1024;
+
+void report_unreadable(const std::string& path, const std::string& reason) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Error: %s %s, it will not be changed\n", path.c_str(), reason.c_str());
+}
+
 void load(ConfigurationFile& file, const std::string& path) {
     file.path = path;
     file.values.Reset();
     file.changed = false;
     file.writable = true;
-    errno = 0;
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        if (errno != ENOENT) {
-            std::printf("Error: cannot read %s, it will not be changed\n", path.c_str());
-            file.writable = false;
-        }
+    file.failure_reported = false;
+    std::vector<uint8_t> bytes;
+    FileRead read = file_read(path, SETTINGS_LIMIT, bytes);
+    if (read.outcome == FileRead::missing) return;
+    if (read.outcome == FileRead::refused || read.longer) {
+        report_unreadable(path, read.longer ? "is larger than 1 MB" : read.refusal);
+        file.writable = false;
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::string text(bytes.begin(), bytes.end());
     // SimpleIni stops at a NUL byte: what comes before it is read, but rewriting the file would drop
     // everything after it.
     size_t end_of_text = text.find('\0');
     bool loaded = file.values.LoadData(text.substr(0, end_of_text)) >= 0;
-    if (stream.bad() || end_of_text != std::string::npos || !loaded) {
-        std::printf("Error: %s is not a readable settings file, it will not be changed\n", path.c_str());
+    if (end_of_text != std::string::npos || !loaded) {
+        report_unreadable(path, "is not a readable settings file");
         file.writable = false;
     }
 }
@@ -136,7 +145,15 @@ int config_flush() {
     if (file.path.empty() || !file.writable) return 0;
     std::string text;
     if (file.values.Save(text) < 0) return 0;
-    if (!replace_file(file.path, text)) return 0;
+    if (!file_replace(text.data(), text.size(), file.path.c_str())) {
+        if (!file.failure_reported) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "Error: cannot write %s (%s), the settings are not saved\n",
+                         file.path.c_str(), std::strerror(errno));
+        }
+        file.failure_reported = true;
+        return 0;
+    }
     file.changed = false;
     return 1;
 }

@@ -1,19 +1,152 @@
+// Replacing a file the program keeps (cfg.ini, battery RAM, save states, screenshots): the bytes go to a
+// fresh temporary beside the file and replace it only once they are all on disk, so a crash, a kill or
+// a full disk halfway through leaves the previous file whole. Everything works in fixed buffers, so that
+// the battery autosave, which runs while the game plays, allocates nothing.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host_common.h"
+#include "platform/platform.h"
 
-bool replace_file(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".tmp";
-    FILE* stream = std::fopen(temporary.c_str(), "wb");
-    if (stream == nullptr) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-    written = std::fflush(stream) == 0 && written;
-    written = fsync(fileno(stream)) == 0 && written;
-    written = std::fclose(stream) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+namespace {
+
+// A chain of links longer than this is a loop; the kernel gives up at the same count.
+constexpr int LINK_LIMIT = 40;
+constexpr const char TEMPORARY_NAME[] = "/.tarnwick-XXXXXX";
+
+// Length of the directory part of `path` (up to its last slash), or 0 for a bare name.
+size_t directory_length(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? 0 : static_cast<size_t>(slash - path);
+}
+
+bool copy_text(char* destination, size_t room, const char* first, size_t first_length, const char* second) {
+    size_t second_length = std::strlen(second);
+    if (first_length + second_length + 1 > room) {
+        errno = ENAMETOOLONG;
         return false;
     }
+    std::memmove(destination, first, first_length);
+    std::memcpy(destination + first_length, second, second_length + 1);
     return true;
+}
+
+// The file a chain of symbolic links ends at, so that a link the player made (cfg.ini kept with their
+// other settings, say) stays a link and the file it names is the one replaced. `status` receives the
+// target's status; `exists` is false when the chain ends at a name that is free.
+bool resolve_target(const char* path, char* target, struct stat& status, bool& exists) {
+    if (!copy_text(target, PATH_MAX, "", 0, path)) return false;
+    for (int links = 0; links < LINK_LIMIT; links++) {
+        if (lstat(target, &status) != 0) {
+            exists = false;
+            return errno == ENOENT;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            exists = true;
+            return true;
+        }
+        char link[PATH_MAX];
+        ssize_t length = readlink(target, link, sizeof link - 1);
+        if (length < 0) return false;
+        link[length] = '\0';
+        if (link[0] == '/') {
+            if (!copy_text(target, PATH_MAX, "", 0, link)) return false;
+        } else {
+            // A relative link counts from the directory that holds it.
+            size_t directory = directory_length(target);
+            if (directory > 0 || target[0] == '/') {
+                char joined[PATH_MAX];
+                if (!copy_text(joined, sizeof joined, target, directory + 1, link)) return false;
+                std::memcpy(target, joined, std::strlen(joined) + 1);
+            } else if (!copy_text(target, PATH_MAX, "", 0, link)) {
+                return false;
+            }
+        }
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool write_all(int descriptor, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t count = write(descriptor, data, size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            if (count == 0) errno = ENOSPC;
+            return false;
+        }
+        data += count;
+        size -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
+// The rename is only durable once the directory that records it is on disk too.
+void sync_directory(const char* target) {
+    char directory[PATH_MAX];
+    size_t length = directory_length(target);
+    if (length == 0) {
+        std::strcpy(directory, target[0] == '/' ? "/" : ".");
+    } else {
+        std::memcpy(directory, target, length);
+        directory[length] = '\0';
+    }
+    int descriptor = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+}  // namespace
+
+int file_replace(const void* data, size_t size, const char* path) {
+    char target[PATH_MAX];
+    struct stat status;
+    bool exists = false;
+    if (!resolve_target(path, target, status, exists)) return 0;
+    if (exists) {
+        // Only a file is replaced: never a directory, a FIFO or a device that stands at the name.
+        if (!S_ISREG(status.st_mode)) {
+            errno = EISDIR;
+            return 0;
+        }
+        // A file the player made read-only is left as it is, also for root, whom access() lets write.
+        if ((status.st_mode & 0222) == 0 || access(target, W_OK) != 0) {
+            errno = EACCES;
+            return 0;
+        }
+    }
+    // A unique name made here with O_EXCL: a link planted at a guessable name is never followed, and
+    // two running copies never write into the same temporary.
+    char temporary[PATH_MAX];
+    const size_t directory = directory_length(target);
+    bool named = directory > 0 || target[0] == '/'
+                     ? copy_text(temporary, sizeof temporary, target, directory, TEMPORARY_NAME)
+                     : copy_text(temporary, sizeof temporary, ".", 1, TEMPORARY_NAME);
+    if (!named) return 0;
+    int descriptor = mkostemp(temporary, O_CLOEXEC);
+    if (descriptor < 0) return 0;
+    // The new file keeps the old one's permissions and owner; a new one gets what the umask allows.
+    mode_t mask = umask(0);
+    umask(mask);
+    mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~mask);
+    bool written = fchmod(descriptor, mode) == 0;
+    // Only root may give a file away; for anyone else the file already is theirs or their group's.
+    if (exists && (status.st_uid != geteuid() || status.st_gid != getegid()))
+        written = (fchown(descriptor, status.st_uid, status.st_gid) == 0 || errno == EPERM) && written;
+    written = write_all(descriptor, static_cast<const uint8_t*>(data), size) && written;
+    written = fsync(descriptor) == 0 && written;
+    written = close(descriptor) == 0 && written;
+    if (written && std::rename(temporary, target) == 0) {
+        sync_directory(target);
+        return 1;
+    }
+    int error_number = errno;
+    unlink(temporary);
+    errno = error_number;
+    return 0;
 }

@@ -1,15 +1,11 @@
 // What the SDL and the headless implementations share beyond the public interface: the palette and input
-// state they both fill, character codes of keys, file replacement, and the quit signals.
+// state they both fill, character codes of keys, and the quit signals.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
-
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a failed or
-// interrupted write leaves the previous file whole. Returns true on success.
-bool replace_file(const std::string& path, const std::string& bytes);
 
 // The palette as last set by palette_set_all and palette_set_one.
 const PaletteColour* current_palette();

@@ -39,7 +39,29 @@ void config_write_string(const char* section, const char* key, const char* value
 // Writes the current file if it changed, through a temporary file and a rename. Returns 1 on success.
 int config_flush();
 
-// ---- Graphics ----------------------------------------------------------------------------------------------
+// ---- Files ------------------------------------------------------------------------------------------------
+// What reading a file came to.
+struct FileRead {
+    enum Outcome { read, missing, refused };
+    Outcome outcome = missing;
+    std::string refusal;  // refused: the words after the file's name in an Error line ("is a directory")
+    bool longer = false;  // read: the file holds more than the bytes asked for
+};
+// Reads `path` into `bytes`, at most `limit` bytes. Only a regular file is read, or, with `pipe_allowed`,
+// a pipe as a shell's <(command) gives; it is opened without blocking, so a directory, a FIFO, a device or
+// a socket in its place is refused at once. "Does not exist" is `missing`; every other failure, permissions
+// and I/O errors included, is `refused` with its reason.
+FileRead file_read(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
+                   bool pipe_allowed = false);
+// Replaces the file at `path` with `size` bytes: a temporary made with a unique name in the file's own
+// directory, written, synced and renamed over it, and the directory synced. A symbolic link at `path` stays
+// a link and the file it names is replaced; a read-only file or anything but a regular file is left alone.
+// On failure the old file is whole, the temporary is gone, errno says why and 0 is returned; 1 on success.
+// Allocates nothing.
+int file_replace(const void* data, size_t size, const char* path);
+
+// ---- Graphics
+// ----------------------------------------------------------------------------------------------
 constexpr int SCREEN_WIDTH = 256;
 constexpr int SCREEN_HEIGHT = 240;
 
@@ -93,8 +115,9 @@ constexpr int FONT_HEIGHT = 8;
 // Writes an 8-bit BMP with its palette. Returns 1 on success.
 int bitmap_save_bmp(const Bitmap* bitmap, const Palette palette, const std::string& path);
 
-// ---- Keyboard (key numbers of keys.h) ----------------------------------------------------------------------
-// True while the key is held. Codes outside 0..KEY_MAX-1 are never held.
+// ---- Keyboard (key numbers of keys.h)
+// ---------------------------------------------------------------------- True while the key is held. Codes
+// outside 0..KEY_MAX-1 are never held.
 bool key_down(int key_code);
 // True when the key buffer holds a press.
 bool keypressed();
@@ -114,12 +137,16 @@ constexpr int MOUSE_LEFT_BUTTON = 1;  // bits of MouseState::buttons
 constexpr int MOUSE_RIGHT_BUTTON = 2;
 MouseState mouse_poll();
 
-// ---- Audio stream -------------------------------------------------------------------------------------------
-// Opens the output at `sample_rate` Hz, mono, taking frames of `frame_samples` samples of `sample_bits`
-// bits: 16 for signed little-endian samples, 8 for unsigned bytes (0x80 is silence). Returns 1 on success.
+// ---- Audio stream
+// ------------------------------------------------------------------------------------------- Opens the
+// output at `sample_rate` Hz, mono, taking frames of `frame_samples` samples of `sample_bits` bits: 16 for
+// signed little-endian samples, 8 for unsigned bytes (0x80 is silence). Returns 1 on success.
 int audio_stream_open(int sample_rate, int frame_samples, int sample_bits);
+// Why the last audio_stream_open failed, in the host's words.
+std::string audio_stream_failure();
 // Hands one frame of `count` samples to the stream, waiting (never spinning) until the stream has room for
-// it. Headless: taken at once; advances the scripted time by one frame.
+// it. Without an open stream the frame is dropped and the call waits for the frame's time on the clock
+// instead. Headless: taken at once; advances the scripted time by one frame.
 void audio_stream_write(const uint8_t* samples, int count);
 // A frame that is not played: the stream neither takes it nor waits, so nothing holds the program to the
 // sound card's clock. Headless: counted as a frame like a written one.

@@ -14,7 +14,9 @@ int machine_load(const std::string& path) {
     if (machine_power_on()) return 1;
     // The power-on fails only when no board takes the image's mapper; without this line the program
     // would end with nothing said.
-    print_message("mapper " + std::to_string(cartridge_info.mapper) + " is not supported", "Error");
+    print_message(
+        path + " needs mapper " + std::to_string(cartridge_info.mapper) + ", which is not supported",
+        "Error");
     return 0;
 }
 

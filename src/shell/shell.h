@@ -11,7 +11,8 @@ extern std::string cfg_path;   // start_dir + "/cfg.ini"
 extern std::string rom_path;   // the image being run
 
 // The whole program: start-up, main loop, shut-down. Both tarnwick and tarnwick-headless run it.
-// Returns the exit status, 0 on every path.
+// Returns the exit status: 0 after a game was played, 1 when start-up refused (an Error line says why), 2
+// for the usage line.
 int tarnwick_main(int argc, char** argv);
 
 // cart_load, then machine_power_on when the load succeeded. Returns 1 when both succeed.

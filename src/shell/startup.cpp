@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cart/cart.h"
@@ -42,12 +43,19 @@ static int take_start_directory() {
     return 1;
 }
 
+// Anything at the name counts as found, so that a directory or a device given as the image is refused
+// with what it is rather than reported missing.
+static bool name_taken(const std::string& path) {
+    struct stat status;
+    return !image_argument.empty() && stat(path.c_str(), &status) == 0;
+}
+
 // The image is looked for as given (relative to the current directory), then inside the start directory.
 static int find_rom_image() {
-    if (file_exists(rom_path)) return 1;
+    if (name_taken(rom_path)) return 1;
     rom_path = start_dir + "/" + image_argument;
-    if (file_exists(rom_path)) return 1;
-    print_message("cannot find rom image", "Error");
+    if (name_taken(rom_path)) return 1;
+    print_message("cannot find rom image " + image_argument, "Error");
     return 0;
 }
 
@@ -83,7 +91,10 @@ static void save_settings() {
 // written back, so a refused image never costs the battery file or the key bindings.
 static int (*const START_UP[])() = {
     start_platform,
-    [] { state_slot = 0; return 1; },
+    [] {
+        state_slot = 0;
+        return 1;
+    },
     take_start_directory,
     find_rom_image,
     check_start_directory,
@@ -94,32 +105,36 @@ static int (*const START_UP[])() = {
     [] { return video_open(cfg_path); },
     frame_buffer_create,
     [] { return machine_load(rom_path); },
-    [] { screen_prepare(); return 1; },
+    [] {
+        screen_prepare();
+        return 1;
+    },
 };
 
 // Shut-down in order, after the main loop.
 static void (*const SHUT_DOWN[])() = {
-    machine_unload,
-    video_close,
-    keys_save_bindings,
-    audio_close,
-    frame_buffer_destroy,
-    machine_shutdown,
-    save_settings,
+    machine_unload,       video_close,      keys_save_bindings, audio_close,
+    frame_buffer_destroy, machine_shutdown, save_settings,
 };
+
+// The exit statuses of a command-line program: a shell script or a launcher can tell a refusal (its Error
+// line is on standard error) from a game that ran and was left through the menu.
+constexpr int EXIT_PLAYED = 0;
+constexpr int EXIT_REFUSED = 1;
+constexpr int EXIT_USAGE = 2;
 
 int tarnwick_main(int argc, char** argv) {
     menu_build();
     std::printf("Tarnwick v%s\nWritten by the Tarnwick developers\n", PROGRAM_VERSION);
     if (argc <= 1) {
         std::printf("use: Tarnwick rom.nes\n");
-        return 0;
+        return EXIT_USAGE;
     }
     image_argument = argv[1];
     for (int (*step)() : START_UP) {
-        if (!step()) return 0;
+        if (!step()) return EXIT_REFUSED;
     }
     machine_run();
     for (void (*step)() : SHUT_DOWN) step();
-    return 0;
+    return EXIT_PLAYED;
 }

@@ -1,13 +1,12 @@
 // Save states: the whole machine in one file beside the battery file. Banks come back by content
 // (the mapped bytes are inside CpuSpace and PpuSpace); the boards rebuild their bookkeeping from them.
 
-#include <cerrno>
-
 #include "cart/cart.h"
 #include "cart/mapper.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "menu/screen_message.h"
+#include "platform/platform.h"
 #include "state/state.h"
 #include "state/state_layout.h"
 
@@ -30,16 +29,19 @@ static void report_failure(const std::string& printed, const std::string& shown,
 
 // The whole file or nothing: a short or unreadable file is refused before the machine is touched.
 static bool read_state_file(const std::string& path, std::vector<uint8_t>& bytes) {
-    long count = read_file(bytes, STATE_FILE_LIMIT, path);
-    if (count < 0 && errno == ENOENT) {
+    FileRead read = file_read(path, STATE_FILE_LIMIT, bytes);
+    if (read.outcome == FileRead::missing) {
         report_failure(" does not exist, no state was loaded", "No state file ", path);
         return false;
     }
-    if (count < STATE_FILE_SIZE) {
+    if (read.outcome == FileRead::refused) {
+        report_failure(" " + read.refusal + ", no state was loaded", "Cannot read ", path);
+        return false;
+    }
+    if (bytes.size() < STATE_FILE_SIZE) {
         report_failure(" is not a whole state file, it was not loaded", "Not a state file: ", path);
         return false;
     }
-    bytes.resize(static_cast<size_t>(count));
     return true;
 }
 
@@ -71,6 +73,10 @@ int state_save(int32_t slot) {
         return 0;
     }
     const std::string path = state_file_name(slot);
+    if (cart_file_is_image(path)) {
+        report_failure(" is the rom image itself, the state was not saved", "Cannot save ", path);
+        return 0;
+    }
     if (!write_file(bytes.data(), bytes.size(), path)) {
         report_failure(" cannot be written, the state was not saved", "Cannot save ", path);
         return 0;

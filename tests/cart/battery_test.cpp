@@ -75,10 +75,10 @@ TEST_F(BatteryTest, TruncatedFileLeavesTheRamAlone) {
     write_binary_file(directory + "/short.sav", std::vector<unsigned char>(100, 0xFF));
     fill_battery_ram(1);
     std::vector<uint8_t> before = battery_ram();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(cart_load(battery_image("short.nes")), 1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error: battery file is truncated"),
-              std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: " + directory + "/short.sav is truncated, battery RAM not loaded\n");
     EXPECT_EQ(battery_ram(), before);
 }
 
@@ -120,13 +120,13 @@ TEST_F(BatteryTest, FailingWriteNamesTheFileOnce) {
     save_dir = directory + "/missing";  // a directory that is not there: every write fails
     ASSERT_EQ(cart_load(image), 1);
     fill_battery_ram(7);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     for (int attempt = 0; attempt < 3; attempt++) {
         platform_rest(5000);
         battery_autosave();
     }
     cart_unload();
-    std::string output = testing::internal::GetCapturedStdout();
+    std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(output, "Error: cannot write the battery file " + directory + "/missing/quest.sav\n");
     EXPECT_EQ(files_in_save_dir(), 1u);  // the image: no temporary file left behind
 }

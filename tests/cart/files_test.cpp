@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "cart/cart.h"
+#include "platform/platform.h"
 #include "test_support.h"
 
 TEST(PathHelpers, BaseNameSplitsAtEitherSeparator) {
@@ -57,9 +60,13 @@ TEST(PathHelpers, LongPathsAreKeptWhole) {
 }
 
 TEST(FileHelpers, PrintMessageIsTitleColonText) {
+    // Errors go to standard error, other messages to standard output.
     testing::internal::CaptureStdout();
-    print_message("cannot find rom image", "Error");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: cannot find rom image\n");
+    testing::internal::CaptureStderr();
+    print_message("cannot find rom image game.nes", "Error");
+    print_message("written to nes.bmp", "Screenshot");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: cannot find rom image game.nes\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Screenshot: written to nes.bmp\n");
 }
 
 TEST(FileHelpers, FileExistsOnlyForReadableFiles) {
@@ -71,29 +78,34 @@ TEST(FileHelpers, FileExistsOnlyForReadableFiles) {
     EXPECT_EQ(file_exists(directory), 0);
 }
 
-TEST(FileHelpers, ReadFileTellsHowManyBytesArrived) {
+TEST(FileHelpers, FileReadTakesOnlyFilesAndTellsWhatArrived) {
     std::string directory = make_temporary_directory("files");
     const std::vector<uint8_t> contents = {1, 2, 3};
     write_binary_file(directory + "/three", contents);
+    ASSERT_EQ(mkfifo((directory + "/fifo").c_str(), 0600), 0);
     struct Case {
-        const char* name;
-        size_t size;
-        long count;
+        std::string path;
+        size_t limit;
+        FileRead::Outcome outcome;
+        size_t count;  // bytes that arrived
+        bool longer;   // the file holds more than the limit
+        const char* refusal;
     } cases[] = {
-        {"three", 2, 2},    // only the first bytes are asked for
-        {"three", 5, 3},    // a short file says how short
-        {"absent", 5, -1},  // a file that cannot be opened
-        {"", 5, 0},         // a directory opens on Linux but yields nothing
+        {directory + "/three", 2, FileRead::read, 2, true, ""},   // only the first bytes are asked for
+        {directory + "/three", 5, FileRead::read, 3, false, ""},  // a short file says how short
+        {directory + "/absent", 5, FileRead::missing, 0, false, ""},
+        {directory, 5, FileRead::refused, 0, false, "is a directory"},
+        // Neither waits: a FIFO without a writer, a device that never ends.
+        {directory + "/fifo", 5, FileRead::refused, 0, false, "is not a regular file"},
+        {"/dev/zero", 5, FileRead::refused, 0, false, "is not a regular file"},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> bytes;
-        std::string path = directory + (*c.name ? "/" : "") + c.name;
-        long count = read_file(bytes, c.size, path);
-        EXPECT_EQ(count, c.count) << c.name << " " << c.size;
-        if (count > 0) {
-            EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + count),
-                      std::vector<uint8_t>(contents.begin(), contents.begin() + count));
-        }
+        std::vector<uint8_t> bytes = {9, 9};
+        FileRead read = file_read(c.path, c.limit, bytes);
+        EXPECT_EQ(read.outcome, c.outcome) << c.path;
+        EXPECT_EQ(read.refusal, c.refusal) << c.path;
+        EXPECT_EQ(read.longer, c.longer) << c.path;
+        EXPECT_EQ(bytes, std::vector<uint8_t>(contents.begin(), contents.begin() + c.count)) << c.path;
     }
 }
 
@@ -113,10 +125,14 @@ TEST(FileHelpers, FailedWriteKeepsThePreviousFile) {
     std::string directory = make_temporary_directory("files");
     std::string path = directory + "/GAME.sav";
     write_binary_file(path, {7, 7, 7});
-    // A directory where the temporary file would go makes the write fail before anything is replaced.
-    std::filesystem::create_directory(path + ".tmp");
+    // A file the player made read-only is not replaced, also when root runs the program.
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     const unsigned char data[] = {1};
     EXPECT_EQ(write_file(data, sizeof data, path), 0);
     EXPECT_EQ(read_binary_file(path), (std::vector<unsigned char>{7, 7, 7}));
     EXPECT_EQ(write_file(data, sizeof data, directory + "/missing/GAME.sav"), 0);
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) entries += entry.exists();
+    EXPECT_EQ(entries, 1u) << "a temporary was left behind";
 }

@@ -30,22 +30,30 @@ TEST_F(InesTest, MapperNumberTakesByteSevenOnlyWhenBytesEightToFifteenAreZero) {
 }
 
 // An NES 2.0 header (bits 2-3 of byte 7 are 10) fills bytes 8-15 on purpose: byte 7 counts whatever
-// they hold, and the low nibble of byte 8 gives mapper bits 8-11.
+// they hold, and the low nibble of byte 8 gives mapper bits 8-11. The mark is believed only when the
+// sizes the NES 2.0 fields give (byte 9 extends the bank counts) fit in the file; otherwise the header
+// is an old one whose text happens to show the mark.
 TEST_F(InesTest, Nes2HeaderKeepsTheMapperOfByteSeven) {
     struct Case {
         uint8_t byte7;
         uint8_t byte8;
+        uint8_t byte9;   // upper bits of the bank counts
         uint8_t byte10;  // program RAM size, set in most NES 2.0 headers
         int mapper;
     } cases[] = {
-        {0x48, 0x00, 0x07, 0x44}, {0x48, 0x30, 0x70, 0x44},  // the submapper in byte 8's high nibble
-        {0x48, 0x02, 0x00, 0x244}, {0x44, 0x00, 0x07, 4},   // bits 2-3 = 01: an old header with noise
+        {0x48, 0x00, 0x00, 0x07, 0x44},
+        {0x48, 0x30, 0x00, 0x70, 0x44},  // the submapper in byte 8's high nibble
+        {0x48, 0x02, 0x00, 0x00, 0x244},
+        {0x44, 0x00, 0x00, 0x07, 4},  // bits 2-3 = 01: an old header with noise
+        {0x48, 0x00, 0x01, 0x07, 4},  // 257 program banks do not fit in the file: not NES 2.0
+        {'H', 'e', 'l', 'l', 4},      // text in bytes 7-15 that shows the mark by chance
     };
     for (const Case& c : cases) {
         ImageLayout layout;
         layout.byte6 = 0x41;
         layout.byte7 = c.byte7;
         layout.tail[0] = c.byte8;
+        layout.tail[1] = c.byte9;
         layout.tail[2] = c.byte10;
         ASSERT_EQ(cart_load(write_image("nes2.nes", make_image(layout))), 1);
         EXPECT_EQ(cartridge_info.mapper, c.mapper) << "byte7 " << int(c.byte7) << " byte8 " << int(c.byte8);
@@ -134,20 +142,21 @@ TEST_F(InesTest, RefusedImagesSayWhyAndLeaveNothingBehind) {
         std::vector<unsigned char> bytes;
         const char* message;
     } cases[] = {
-        {"magic", bad_magic, "Error: rom is not in ines format\n"},
-        {"tiny", {'N', 'E'}, "Error: rom is not in ines format\n"},
-        {"empty", {}, "Error: rom is not in ines format\n"},
-        {"header", {whole.begin(), whole.begin() + 10}, "Error: rom image is truncated\n"},
-        {"no-prg", make_image(no_prg), "Error: rom image has no program rom\n"},
-        {"in-trainer", {whole.begin(), whole.begin() + 300}, "Error: rom image is truncated\n"},
-        {"in-prg", {whole.begin(), whole.begin() + 528 + 16000}, "Error: rom image is truncated\n"},
-        {"in-chr", {whole.begin(), whole.end() - 1}, "Error: rom image is truncated\n"},
+        {"magic", bad_magic, "is not in ines format"},
+        {"tiny", {'N', 'E'}, "is not in ines format"},
+        {"empty", {}, "is not in ines format"},
+        {"header", {whole.begin(), whole.begin() + 10}, "is truncated"},
+        {"no-prg", make_image(no_prg), "has no program rom"},
+        {"in-trainer", {whole.begin(), whole.begin() + 300}, "is truncated"},
+        {"in-prg", {whole.begin(), whole.begin() + 528 + 16000}, "is truncated"},
+        {"in-chr", {whole.begin(), whole.end() - 1}, "is truncated"},
     };
     for (const Case& c : cases) {
         std::string path = write_image(std::string(c.name) + ".nes", c.bytes);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(cart_load(path), 0) << c.name;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + path + " " + c.message + "\n")
+            << c.name;
         EXPECT_EQ(PrgRom, nullptr) << c.name;
         EXPECT_EQ(ChrRom, nullptr) << c.name;
         EXPECT_EQ(prg_rom_size, 0u) << c.name;
@@ -158,8 +167,8 @@ TEST_F(InesTest, RefusedImagesSayWhyAndLeaveNothingBehind) {
 }
 
 TEST_F(InesTest, MissingImageCannotBeOpened) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(cart_load(directory + "/absent.nes"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: Cant open image file\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + directory + "/absent.nes does not exist\n");
     EXPECT_EQ(PrgRom, nullptr);
 }

@@ -72,7 +72,7 @@ TEST_F(LoadRomTest, ARefusedNameIsExplainedForOneSecondAndKeptForEditing) {
     } cases[] = {
         {"missing.nes", "FILE DONT EXIST!"},
         {"broken.nes", "NOT AN INES IMAGE"},
-        {"mapper5.nes", "MAPPER NOT SUPPORTED"},
+        {"mapper5.nes", "MAPPER 5 NOT SUPPORTED"},
     };
     for (const Case& c : cases) {
         // Half a second into the message the program is asked to end: the screen still shows it.

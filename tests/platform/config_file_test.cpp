@@ -29,9 +29,8 @@ TEST(ConfigFile, IntegersAreReadInBaseZeroWithDefaultsForMissingOrEmptyKeys) {
         const char* key;
         int expected;
     } cases[] = {
-        {"decimal", 42}, {"hex", 31},    {"octal", 8},     {"negative", -7},
-        {"padded", 12},  {"word", 0},    {"trailing", 9},  {"empty", -1},
-        {"missing", -1},
+        {"decimal", 42}, {"hex", 31},     {"octal", 8},  {"negative", -7}, {"padded", 12},
+        {"word", 0},     {"trailing", 9}, {"empty", -1}, {"missing", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(config_read_int("numbers", c.key, -1), c.expected) << c.key;
     EXPECT_EQ(config_read_int("no such section", "decimal", 5), 5);
@@ -141,11 +140,17 @@ TEST(ConfigFile, AFailedWriteKeepsTheOldFileAndThePendingChange) {
     std::string path = settings_file("config-fail", "[cfg]\nframeskip = 1\n");
     config_select_file(path);
     config_write_int("cfg", "frameskip", 5);
-    std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be created
+    // A read-only file is not replaced; the failure is said once, however often it is tried.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(config_flush(), 0);
+    EXPECT_EQ(config_flush(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: cannot write " + path + " (Permission denied), the settings are not saved\n");
     EXPECT_EQ(read_text_file(path), "[cfg]\nframeskip = 1\n");
 
-    std::filesystem::remove(path + ".tmp");
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     config_select_file(path);  // same file again: the change is still pending and is written now
     EXPECT_NE(read_text_file(path).find("frameskip = 5"), std::string::npos);
 }
@@ -153,9 +158,9 @@ TEST(ConfigFile, AFailedWriteKeepsTheOldFileAndThePendingChange) {
 TEST(ConfigFile, AFileWithBytesTheReaderCannotKeepIsNeverRewritten) {
     std::string garbled("[cfg]\nframeskip = 2\n\0[keys]\nup = 84\n", 35);
     std::string path = settings_file("config-garbled", garbled);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     config_select_file(path);
-    std::string message = testing::internal::GetCapturedStdout();
+    std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("Error"), std::string::npos);
     EXPECT_EQ(config_read_int("cfg", "frameskip", -1), 2);
     config_write_int("cfg", "frameskip", 6);

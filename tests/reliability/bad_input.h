@@ -15,7 +15,8 @@ inline const std::string BANNER = "Tarnwick v1.00\nWritten by the Tarnwick devel
 inline std::vector<unsigned char> ines_image(uint8_t byte6, uint8_t byte7, int prg_banks = 1,
                                              const std::vector<unsigned char>& tail = {}) {
     std::vector<unsigned char> image(16 + prg_banks * 16384, 0);
-    const unsigned char header[8] = {'N', 'E', 'S', 0x1A, static_cast<unsigned char>(prg_banks), 0, byte6, byte7};
+    const unsigned char header[8] = {'N', 'E',   'S',  0x1A, static_cast<unsigned char>(prg_banks),
+                                     0,   byte6, byte7};
     std::copy(header, header + 8, image.begin());
     std::copy(tail.begin(), tail.end(), image.begin() + 8);
     if (prg_banks > 0) {
@@ -39,15 +40,17 @@ protected:
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
-    // tarnwick-headless for `frames` frames with `image`, and an input script when one is given.
-    ProcessResult run(const std::string& image, int frames = 10, const std::string& script = "") const {
+    // tarnwick-headless for `frames` frames with `image`, and an input script when one is given; `status`
+    // is the exit status expected: 0 for a game that ran, 1 for a refusal.
+    ProcessResult run(const std::string& image, int frames = 10, const std::string& script = "",
+                      int status = 0) const {
         std::string command = std::string("'") + TARNWICK_HEADLESS + "' --frames " + std::to_string(frames);
         if (!script.empty()) {
             write("input.txt", text_bytes(script));
             command += " --script input.txt";
         }
         ProcessResult result = run_process(command + " '" + image + "'", directory);
-        EXPECT_EQ(result.exit_status, 0) << result.output;
+        EXPECT_EQ(result.exit_status, status) << result.output;
         return result;
     }
 

@@ -21,22 +21,25 @@ TEST_F(BadInput, ImagesAreRefusedWithOneLineAndTheSaveIsKept) {
     const std::vector<unsigned char> battery(8192, 0x3C);
     const std::vector<unsigned char> bindings = text_bytes("[keys]\nup = 1\n");
     const ImageCase cases[] = {
-        {"image missing", {}, "Error: cannot find rom image\n"},
-        {"not iNES", text_bytes("<html>not a cartridge</html>\n"), "Error: rom is not in ines format\n"},
-        {"shorter than its header promises", truncated_image(16 + 32768 - 1000), "Error: rom image is truncated\n"},
-        {"header only", truncated_image(16), "Error: rom image is truncated\n"},
-        {"half a header", truncated_image(9), "Error: rom image is truncated\n"},
-        {"zero program banks", ines_image(0x02, 0x00, 0), "Error: rom image has no program rom\n"},
-        {"unsupported mapper", ines_image(0x52, 0x00), "Error: mapper 5 is not supported\n"},
+        {"image missing", {}, "Error: cannot find rom image game.nes\n"},
+        {"not iNES", text_bytes("<html>not a cartridge</html>\n"), "Error: game.nes is not in ines format\n"},
+        {"shorter than its header promises", truncated_image(16 + 32768 - 1000),
+         "Error: game.nes is truncated\n"},
+        {"header only", truncated_image(16), "Error: game.nes is truncated\n"},
+        {"half a header", truncated_image(9), "Error: game.nes is truncated\n"},
+        {"zero program banks", ines_image(0x02, 0x00, 0), "Error: game.nes has no program rom\n"},
+        {"unsupported mapper", ines_image(0x52, 0x00),
+         "Error: game.nes needs mapper 5, which is not supported\n"},
         {"NES 2.0 board beyond the installed ones", ines_image(0x22, 0x48, 1, {0, 0, 0x07}),
-         "Error: mapper 66 is not supported\n"},
+         "Error: game.nes needs mapper 66, which is not supported\n"},
     };
     for (const ImageCase& c : cases) {
-        for (const auto& entry : std::filesystem::directory_iterator(directory)) std::filesystem::remove(entry);
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            std::filesystem::remove(entry);
         write("game.sav", battery);
         write("cfg.ini", bindings);
         if (!c.bytes.empty()) write("game.nes", c.bytes);
-        ProcessResult result = run("game.nes");
+        ProcessResult result = run("game.nes", 10, "", 1);
         EXPECT_EQ(result.output, BANNER + c.message) << c.what;
         EXPECT_EQ(read_binary_file(file("game.sav")), battery) << c.what;
         EXPECT_NE(read_text_file(file("cfg.ini")).find("up = 1"), std::string::npos) << c.what;

@@ -18,14 +18,15 @@ TEST_F(BadInput, BatteryFilesOfTheWrongSize) {
         const char* message;
         unsigned char starts;  // $6000 after the run: one more than the file held, or 1 when it was refused
     } cases[] = {
-        {"shorter than 8 KB", 100, "Error: battery file is truncated, battery RAM not loaded\n", 1},
-        {"empty", 0, "Error: battery file is truncated, battery RAM not loaded\n", 1},
+        {"shorter than 8 KB", 100, " is truncated, battery RAM not loaded\n", 1},
+        {"empty", 0, " is truncated, battery RAM not loaded\n", 1},
         {"longer than 8 KB: the first 8 KB are the RAM", 8192 + 100, "", 0x11},
     };
     std::filesystem::copy_file(BATTERY_CARTRIDGE, file("game.nes"));
     for (const auto& c : cases) {
         write("game.sav", std::vector<unsigned char>(c.size, 0x10));
-        EXPECT_EQ(run("game.nes").output, BANNER + c.message) << c.what;
+        std::string expected = *c.message ? BANNER + "Error: " + file("game.sav") + c.message : BANNER;
+        EXPECT_EQ(run("game.nes").output, expected) << c.what;
         std::vector<unsigned char> battery = read_binary_file(file("game.sav"));
         ASSERT_EQ(battery.size(), 8192u) << c.what;
         EXPECT_EQ(battery[0], c.starts) << c.what;
@@ -74,14 +75,17 @@ TEST_F(BadInput, StateFilesShortLongOrOfAnotherGame) {
 }
 
 // Settings, battery RAM and save states all go to the start directory: one that takes no files (even for
-// root: /proc) is said once, the game runs, and each battery write that fails names its file.
+// root: /proc) is said once, the game runs, and each write that fails (the settings, the battery RAM) names
+// its file.
 TEST_F(BadInput, StartDirectoryThatIsNotWritable) {
     ProcessResult result = run_process(
         std::string("cd /proc && '") + TARNWICK_HEADLESS + "' --frames 400 '" + BATTERY_CARTRIDGE + "'",
         directory);
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.output,
-              BANNER +
-                  "Error: cannot write in /proc, settings, battery RAM and save states are not kept\n"
-                  "Error: cannot write the battery file /proc/battery.sav\n");
+    EXPECT_EQ(
+        result.output,
+        BANNER +
+            "Error: cannot write in /proc, settings, battery RAM and save states are not kept\n"
+            "Error: cannot write /proc/cfg.ini (No such file or directory), the settings are not saved\n"
+            "Error: cannot write the battery file /proc/battery.sav\n");
 }

@@ -74,9 +74,9 @@ TEST_F(ConfigTest, FrameskipOutsideItsRangeIsRefused) {
     };
     for (const Case& c : cases) {
         select(std::string("[cfg]\nframeskip = ") + c.text + "\n");
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         config_load();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
         EXPECT_EQ(frameskip, c.frameskip) << c.text;
         config_save();
         EXPECT_EQ(config_get_int("cfg", "frameskip", -100), c.frameskip);

@@ -14,43 +14,64 @@ std::vector<unsigned char> minimal_image() {
     return image;
 }
 
+// What a run printed on each stream, and its exit status.
+struct Streams {
+    int status;
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
 // The windowed program opens its audio device and screen before it loads the image; SDL's dummy drivers
 // keep the window, a missing sound card and the host's chatter on stderr out of these runs.
-std::string run(const std::string& program, const std::string& arguments, const std::string& directory) {
-    ProcessResult result =
-        run_process("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program + "' " + arguments, directory);
-    EXPECT_EQ(result.exit_status, 0) << arguments;
-    return result.output;
+Streams run(const std::string& program, const std::string& arguments, const std::string& directory) {
+    ProcessResult result = run_process(
+        "{ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program + "' " + arguments + " 2>errors.txt; }",
+        directory);
+    Streams streams{result.exit_status, result.output, read_text_file(directory + "/errors.txt")};
+    std::filesystem::remove(directory + "/errors.txt");
+    return streams;
 }
 }  // namespace
 
 TEST(Startup, NoArgumentPrintsTheBannerAndTheUsageLine) {
     std::string directory = make_temporary_directory("startup");
-    EXPECT_EQ(run(TARNWICK_PROGRAM, "", directory), BANNER + "use: Tarnwick rom.nes\n");
+    Streams streams = run(TARNWICK_PROGRAM, "", directory);
+    EXPECT_EQ(streams.status, 2);
+    EXPECT_EQ(streams.output, BANNER + "use: Tarnwick rom.nes\n");
+    EXPECT_EQ(streams.errors, "");
     // The library never started, so nothing was written.
     EXPECT_FALSE(std::filesystem::exists(directory + "/cfg.ini"));
 }
 
+// A refusal ends the program with status 1 and one Error line on standard error that names the file; the
+// banner stays on standard output.
 TEST(Startup, RefusedImagesEndWithOneErrorLine) {
     std::string directory = make_temporary_directory("startup");
     write_binary_file(directory + "/junk.nes", {'h', 'e', 'l', 'l', 'o', '\n'});
     std::vector<unsigned char> unsupported = minimal_image();
     unsupported[6] = 0x50;
     write_binary_file(directory + "/mapper5.nes", unsupported);
+    std::filesystem::create_directory(directory + "/roms");
     struct Case {
         std::string arguments;
-        std::string last_line;
+        std::string error_line;
     } cases[] = {
-        {"missing.nes", "Error: cannot find rom image\n"},
-        {"/no/such/dir/missing.nes", "Error: cannot find rom image\n"},
-        {"''", "Error: cannot find rom image\n"},                    // the start directory itself is no image
-        {"missing.nes junk.nes", "Error: cannot find rom image\n"},  // only the first argument counts
-        {"junk.nes", "Error: rom is not in ines format\n"},
-        {"junk.nes missing.nes", "Error: rom is not in ines format\n"},
-        {"mapper5.nes", "Error: mapper 5 is not supported\n"},
+        {"missing.nes", "Error: cannot find rom image missing.nes\n"},
+        {"/no/such/dir/missing.nes", "Error: cannot find rom image /no/such/dir/missing.nes\n"},
+        {"''", "Error: cannot find rom image \n"},  // an empty name is no image, not the start directory
+        {"missing.nes junk.nes",
+         "Error: cannot find rom image missing.nes\n"},  // only the first argument counts
+        {"junk.nes", "Error: junk.nes is not in ines format\n"},
+        {"junk.nes missing.nes", "Error: junk.nes is not in ines format\n"},
+        {"mapper5.nes", "Error: mapper5.nes needs mapper 5, which is not supported\n"},
+        {"roms", "Error: roms is a directory\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(run(TARNWICK_PROGRAM, c.arguments, directory), BANNER + c.last_line);
+    for (const Case& c : cases) {
+        Streams streams = run(TARNWICK_PROGRAM, c.arguments, directory);
+        EXPECT_EQ(streams.status, 1) << c.arguments;
+        EXPECT_EQ(streams.output, BANNER) << c.arguments;
+        EXPECT_EQ(streams.errors, c.error_line) << c.arguments;
+    }
 }
 
 // A run that reaches the normal end: the windowed program runs until it is closed, the headless one stops

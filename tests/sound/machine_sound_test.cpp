@@ -2,6 +2,8 @@
 // a missing audio device ending start-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "machine/machine.h"
@@ -26,17 +28,41 @@ TEST(MachineSound, TheMachinesMemoriesComeWithASoundUnitAtTheProgramsRates) {
     EXPECT_EQ(apu_get_current(), nullptr);
 }
 
-TEST(MachineSound, AnAudioDeviceThatCannotBeOpenedStopsStartUpWithOneErrorLine) {
-    const std::string directory = make_temporary_directory("sound-device");
-    const std::string cartridge = std::string(TARNWICK_BUILD_DIR) + "/cartridges/sound_tones.nes";
-    const ProcessResult run = run_process("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver '" +
-                                              std::string(TARNWICK_PROGRAM) + "' " + cartridge,
-                                          directory);
-    EXPECT_EQ(run.exit_status, 0);
-    const std::string error_line = "Error: cannot open the audio device (44100 Hz, 16-bit mono)\n";
-    ASSERT_GE(run.output.size(), error_line.size()) << run.output;
-    EXPECT_EQ(run.output.substr(run.output.size() - error_line.size()), error_line) << run.output;
-    EXPECT_EQ(run.output.find("Error"), run.output.rfind("Error")) << run.output;
+// A host without a sound device still plays the game, silently and paced by the clock, after one line
+// that says so; with sound off in cfg.ini the device is never asked for, so nothing is said.
+TEST(MachineSound, WithoutAnAudioDeviceTheGamePlaysSilently) {
+    const struct {
+        const char* settings;
+        bool warned;
+    } cases[] = {{"", true}, {"[cfg]\nsoundenabled = 0\n", false}};
+    for (const auto& c : cases) {
+        const std::string directory = make_temporary_directory("sound-device");
+        write_binary_file(directory + "/cfg.ini",
+                          std::vector<unsigned char>(c.settings, c.settings + std::strlen(c.settings)));
+        const std::string cartridge = std::string(TARNWICK_BUILD_DIR) + "/cartridges/battery.nes";
+        // SIGTERM ends the program as the menu's Exit does, and the battery file it then writes shows that
+        // the game ran.
+        const ProcessResult run = run_process(
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver timeout --preserve-status -s TERM 2 '" +
+                std::string(TARNWICK_PROGRAM) + "' " + cartridge,
+            directory);
+        EXPECT_EQ(run.exit_status, 0) << run.output;
+        const std::string banner = "Tarnwick v1.00\nWritten by the Tarnwick developers\n";
+        const std::string warning = "Warning: no audio device (";
+        const std::string ending = "), the game plays silently\n";
+        if (c.warned) {
+            EXPECT_EQ(run.output.rfind(banner + warning, 0), 0u) << run.output;
+            EXPECT_EQ(run.output.find('\n', banner.size()), run.output.size() - 1)
+                << "one line: " << run.output;
+            EXPECT_EQ(run.output.substr(run.output.size() - std::min(run.output.size(), ending.size())),
+                      ending);
+        } else {
+            EXPECT_EQ(run.output, banner);
+        }
+        std::vector<unsigned char> battery = read_binary_file(directory + "/battery.sav");
+        ASSERT_EQ(battery.size(), 8192u) << c.settings;
+        EXPECT_EQ(battery[0], 1) << "the cartridge counts its starts";
+    }
 }
 
 }  // namespace

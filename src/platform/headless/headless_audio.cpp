@@ -18,6 +18,9 @@ struct SoundFile {
 };
 
 SoundFile sound_file;
+// Frames handed over while no stream is open still take their time, as the SDL stream paces them by the
+// clock, but are not heard: the sound file gets only what an open stream would play.
+bool stream_open = false;
 
 void put_32(unsigned char* bytes, uint32_t value) {
     for (int index = 0; index < 4; ++index) bytes[index] = static_cast<unsigned char>(value >> (8 * index));
@@ -67,14 +70,17 @@ void headless_sound_file_close() {
 }
 
 int audio_stream_open(int sample_rate, int frame_samples, int sample_bits) {
+    stream_open = false;
     if (sample_rate <= 0 || frame_samples <= 0 || (sample_bits != 8 && sample_bits != 16)) return 0;
     // The file is opened before the stream; its header, written again when it is closed, takes this format.
     sound_file.bytes_per_sample = sample_bits / 8;
+    stream_open = true;
     return 1;
 }
 
 void audio_stream_write(const uint8_t* samples, int count) {
-    if (sound_file.stream != nullptr && !sound_file.failed && samples != nullptr && count > 0) {
+    if (stream_open && sound_file.stream != nullptr && !sound_file.failed && samples != nullptr &&
+        count > 0) {
         const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(sound_file.bytes_per_sample);
         if (std::fwrite(samples, 1, bytes, sound_file.stream) == bytes)
             sound_file.data_bytes += static_cast<uint32_t>(bytes);
@@ -86,4 +92,6 @@ void audio_stream_write(const uint8_t* samples, int count) {
 
 void audio_stream_skip_frame() { headless_count_emulated_frame(); }
 
-void audio_stream_close() {}
+void audio_stream_close() { stream_open = false; }
+
+std::string audio_stream_failure() { return "the headless platform has none"; }

@@ -3,8 +3,8 @@
 // difference. The ring holds bytes: one per sample for 8-bit output, two for 16-bit. Handing over a frame
 // waits for room in the ring, which is what holds the program to the sound card's clock.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/host_common.h"
@@ -34,6 +34,7 @@ struct Stream {
 };
 
 Stream stream;
+std::string open_failure;
 Uint64 next_frame_due = 0;  // pacing without a stream, in performance-counter ticks
 
 void SDLCALL drain_ring(void*, Uint8* output, int length) {
@@ -88,7 +89,7 @@ int audio_stream_open(int sample_rate, int frame_samples, int sample_bits) {
     audio_stream_close();
     if (sample_rate <= 0 || frame_samples <= 0 || (sample_bits != 8 && sample_bits != 16)) return 0;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "SDL: audio: %s\n", SDL_GetError());
+        open_failure = SDL_GetError();
         return 0;
     }
     stream.bytes_per_sample = sample_bits / 8;
@@ -107,12 +108,14 @@ int audio_stream_open(int sample_rate, int frame_samples, int sample_bits) {
     // No changes allowed: SDL converts to whatever the hardware wants.
     if (stream.room != nullptr) stream.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (stream.device == 0) {
-        std::fprintf(stderr, "SDL: audio: %s\n", SDL_GetError());
+        open_failure = SDL_GetError();
         audio_stream_close();
         return 0;
     }
     return 1;
 }
+
+std::string audio_stream_failure() { return open_failure; }
 
 void audio_stream_write(const uint8_t* samples, int count) {
     if (stream.device == 0 || samples == nullptr || count <= 0) {
