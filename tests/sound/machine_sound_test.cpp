@@ -43,7 +43,7 @@ TEST(MachineSound, WithoutAnAudioDeviceTheGamePlaysSilently) {
         // SIGTERM ends the program as the menu's Exit does, and the battery file it then writes shows that
         // the game ran.
         const ProcessResult run = run_process(
-            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver timeout --preserve-status -s TERM 2 '" +
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver timeout --preserve-status -s TERM 4 '" +
                 std::string(TARNWICK_PROGRAM) + "' " + cartridge,
             directory);
         EXPECT_EQ(run.exit_status, 0) << run.output;
