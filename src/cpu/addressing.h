@@ -1,8 +1,8 @@
 // The addressing modes, and the kinds of instruction that combine a mode with an operation.
 //
 // A mode fetches its operand bytes and yields the effective address; page and zero-page wraps are the
-// 6502's. The kinds below are instantiated once per opcode in the opcode table, so nothing is decoded at
-// run time.
+// 6502's. The modes ending in _crossing are those of reads, which cost one more cycle across a page. The
+// kinds below are instantiated once per opcode in the opcode table, so nothing is decoded at run time.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +46,34 @@ inline uint16_t indirect_x(Registers& registers) {
     return read_pointer(registers, static_cast<uint8_t>(fetch_byte(registers) + registers.x));
 }
 
+// The base address of (indirect),Y: the pointer in page 0 that the operand names.
+inline uint16_t indirect_pointer(Registers& registers) {
+    return read_pointer(registers, fetch_byte(registers));
+}
+
 inline uint16_t indirect_y(Registers& registers) {
-    return static_cast<uint16_t>(read_pointer(registers, fetch_byte(registers)) + registers.y);
+    return static_cast<uint16_t>(indirect_pointer(registers) + registers.y);
+}
+
+// Reads through an indexed mode take one more cycle when the index carries into the high byte: the
+// processor first reads from the page the base address lies in, then again from the right one. A carry
+// always flips bit 8, so that bit of base XOR address is the extra cycle.
+inline uint16_t charge_page_crossing(Registers& registers, uint16_t base, uint32_t index) {
+    uint16_t address = static_cast<uint16_t>(base + index);
+    registers.cycles_left -= ((base ^ address) >> 8) & 1;
+    return address;
+}
+
+inline uint16_t absolute_x_crossing(Registers& registers) {
+    return charge_page_crossing(registers, fetch_word(registers), registers.x);
+}
+
+inline uint16_t absolute_y_crossing(Registers& registers) {
+    return charge_page_crossing(registers, fetch_word(registers), registers.y);
+}
+
+inline uint16_t indirect_y_crossing(Registers& registers) {
+    return charge_page_crossing(registers, indirect_pointer(registers), registers.y);
 }
 
 // Loads, logic, arithmetic, compares and BIT: one read at the effective address.

@@ -8,9 +8,9 @@
 namespace cpu {
 
 CpuContext context;
-uint32_t cycles_left = 0;
+int32_t cycles_left = 0;
 uint32_t elapsed_cycles = 0;
-uint32_t cycles_left_when_counted = 0;
+int32_t cycles_left_when_counted = 0;
 uint32_t lasting_effects = 0;
 bool read_left_no_trace = false;
 LoopWatch loop_watch = {NO_LOOP_SEEN, 0, 0};

@@ -30,12 +30,16 @@ constexpr BranchCondition bcs = flag_set<WORK_CARRY>;
 constexpr BranchCondition bne = flag_clear<WORK_ZERO>;
 constexpr BranchCondition beq = flag_set<WORK_ZERO>;
 
-// A branch costs the same taken or not and whatever page it lands in.
+// A branch costs 2 not taken, 3 taken, and 4 taken to another page than that of the next instruction,
+// where the processor spends a cycle fixing the high byte. The extra cycles are charged before a backward
+// jump is looked at, so that a waiting loop's iteration counts them.
 template <BranchCondition condition>
 void branch(Registers& registers) {
     int8_t displacement = static_cast<int8_t>(fetch_byte(registers));
     if (!condition(registers)) return;
-    registers.pc = static_cast<uint16_t>(registers.pc + displacement);
+    uint16_t target = static_cast<uint16_t>(registers.pc + displacement);
+    registers.cycles_left -= 1 + (((registers.pc ^ target) >> 8) & 1);
+    registers.pc = target;
     if (displacement < 0) follow_backward_jump(registers);
 }
 

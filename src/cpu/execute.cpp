@@ -1,4 +1,7 @@
 // cpu_exec: runs whole instructions within a cycle budget.
+#include <algorithm>
+#include <cstdint>
+
 #include "cpu/cpu.h"
 #include "cpu/loop.h"
 #include "cpu/memory_access.h"
@@ -11,7 +14,8 @@
     using namespace cpu;
     Registers registers{context.memory, context.pc, context.a, context.x, context.y, 0, 0, 0};
     set_status(registers, context.p);
-    cycles_left = cycle_budget;
+    // The budget is held signed (state.h); no caller asks for 2^31 cycles in one call.
+    cycles_left = static_cast<int32_t>(std::min<uint32_t>(cycle_budget, INT32_MAX));
     load_cycles(registers);
     // A loop is only recognised within one call: between calls the machine changes memory.
     loop_watch.registers_key = NO_LOOP_SEEN;

@@ -16,7 +16,7 @@ namespace cpu {
 struct LoopWatch {
     uint64_t registers_key;  // pc, a, x, y, s and both halves of the status in one word
     uint32_t effects;
-    uint32_t cycles_left;
+    int32_t cycles_left;
 };
 
 extern LoopWatch loop_watch;
@@ -34,8 +34,9 @@ inline uint64_t registers_key(const Registers& registers) {
 inline void follow_backward_jump(Registers& registers) {
     uint64_t key = registers_key(registers);
     if (key == loop_watch.registers_key && lasting_effects == loop_watch.effects) {
-        uint32_t iteration = loop_watch.cycles_left - registers.cycles_left;
-        uint32_t whole_iterations = iteration != 0 ? registers.cycles_left / iteration : 0;
+        int32_t iteration = loop_watch.cycles_left - registers.cycles_left;
+        // A budget already below zero (a taken branch's cycles past its end) holds no whole iteration.
+        int32_t whole_iterations = iteration > 0 ? registers.cycles_left / iteration : 0;
         if (whole_iterations >= 2) registers.cycles_left -= (whole_iterations - 1) * iteration;
     }
     loop_watch = {key, lasting_effects, registers.cycles_left};

@@ -2,9 +2,11 @@
 // cost in cycles. The switch compiles to one jump through a 256-entry table, and each routine is inlined
 // into cpu_exec, so the registers stay in locals.
 //
-// Costs are the processor's base counts, with two simplifications of this machine: a branch always
-// costs 3, and crossing a page never adds a cycle. Every other opcode value is undefined and stops the
-// CPU in front of itself.
+// Costs are the processor's: the cost named here is charged before the routine runs, and the routine adds
+// what the processor adds on the way. A read through a mode ending in _crossing costs one more when the
+// index carries into the high byte; a branch (2) costs one more when taken and another when it lands in
+// another page. Stores and read-modify-writes through indexed modes always cost the same. Every other
+// opcode value is undefined and stops the CPU in front of itself.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +24,10 @@ constexpr uint32_t KEEP_RUNNING = 0xFFFFFFFF;
 
 using Routine = void (*)(Registers&);
 
-// Charges the cost in one comparison and one subtraction, then runs the routine. An instruction that does
-// not fit the budget is not executed, and pc is stepped back onto its opcode.
-template <Routine routine, uint32_t cost>
+// Charges the cost in one comparison and one subtraction, then runs the routine. An instruction whose cost
+// does not fit the budget is not executed, and pc is stepped back onto its opcode; the cycles that the
+// routine adds may take the budget below zero, which ends cpu_exec after it.
+template <Routine routine, int32_t cost>
 inline uint32_t run(Registers& registers) {
     if (registers.cycles_left < cost) {
         step_back(registers);
@@ -54,13 +57,13 @@ inline uint32_t execute_opcode(Registers& registers, uint8_t opcode) {
     case 0x0D: return run<read<absolute, ora>, 4>(registers);
     case 0x0E: return run<modify<absolute, asl>, 6>(registers);
 
-    case 0x10: return run<branch<bpl>, 3>(registers);
-    case 0x11: return run<read<indirect_y, ora>, 5>(registers);
+    case 0x10: return run<branch<bpl>, 2>(registers);
+    case 0x11: return run<read<indirect_y_crossing, ora>, 5>(registers);
     case 0x15: return run<read<zero_page_x, ora>, 4>(registers);
     case 0x16: return run<modify<zero_page_x, asl>, 6>(registers);
     case 0x18: return run<clc, 2>(registers);
-    case 0x19: return run<read<absolute_y, ora>, 4>(registers);
-    case 0x1D: return run<read<absolute_x, ora>, 4>(registers);
+    case 0x19: return run<read<absolute_y_crossing, ora>, 4>(registers);
+    case 0x1D: return run<read<absolute_x_crossing, ora>, 4>(registers);
     case 0x1E: return run<modify<absolute_x, asl>, 7>(registers);
 
     case 0x20: return run<jsr, 6>(registers);
@@ -75,13 +78,13 @@ inline uint32_t execute_opcode(Registers& registers, uint8_t opcode) {
     case 0x2D: return run<read<absolute, and_>, 4>(registers);
     case 0x2E: return run<modify<absolute, rol>, 6>(registers);
 
-    case 0x30: return run<branch<bmi>, 3>(registers);
-    case 0x31: return run<read<indirect_y, and_>, 5>(registers);
+    case 0x30: return run<branch<bmi>, 2>(registers);
+    case 0x31: return run<read<indirect_y_crossing, and_>, 5>(registers);
     case 0x35: return run<read<zero_page_x, and_>, 4>(registers);
     case 0x36: return run<modify<zero_page_x, rol>, 6>(registers);
     case 0x38: return run<sec, 2>(registers);
-    case 0x39: return run<read<absolute_y, and_>, 4>(registers);
-    case 0x3D: return run<read<absolute_x, and_>, 4>(registers);
+    case 0x39: return run<read<absolute_y_crossing, and_>, 4>(registers);
+    case 0x3D: return run<read<absolute_x_crossing, and_>, 4>(registers);
     case 0x3E: return run<modify<absolute_x, rol>, 7>(registers);
 
     case 0x40: return run<rti, 6>(registers);
@@ -95,13 +98,13 @@ inline uint32_t execute_opcode(Registers& registers, uint8_t opcode) {
     case 0x4D: return run<read<absolute, eor>, 4>(registers);
     case 0x4E: return run<modify<absolute, lsr>, 6>(registers);
 
-    case 0x50: return run<branch<bvc>, 3>(registers);
-    case 0x51: return run<read<indirect_y, eor>, 5>(registers);
+    case 0x50: return run<branch<bvc>, 2>(registers);
+    case 0x51: return run<read<indirect_y_crossing, eor>, 5>(registers);
     case 0x55: return run<read<zero_page_x, eor>, 4>(registers);
     case 0x56: return run<modify<zero_page_x, lsr>, 6>(registers);
     case 0x58: return run<cli, 2>(registers);
-    case 0x59: return run<read<absolute_y, eor>, 4>(registers);
-    case 0x5D: return run<read<absolute_x, eor>, 4>(registers);
+    case 0x59: return run<read<absolute_y_crossing, eor>, 4>(registers);
+    case 0x5D: return run<read<absolute_x_crossing, eor>, 4>(registers);
     case 0x5E: return run<modify<absolute_x, lsr>, 7>(registers);
 
     case 0x60: return run<rts, 6>(registers);
@@ -115,13 +118,13 @@ inline uint32_t execute_opcode(Registers& registers, uint8_t opcode) {
     case 0x6D: return run<read<absolute, adc>, 4>(registers);
     case 0x6E: return run<modify<absolute, ror>, 6>(registers);
 
-    case 0x70: return run<branch<bvs>, 3>(registers);
-    case 0x71: return run<read<indirect_y, adc>, 5>(registers);
+    case 0x70: return run<branch<bvs>, 2>(registers);
+    case 0x71: return run<read<indirect_y_crossing, adc>, 5>(registers);
     case 0x75: return run<read<zero_page_x, adc>, 4>(registers);
     case 0x76: return run<modify<zero_page_x, ror>, 6>(registers);
     case 0x78: return run<sei, 2>(registers);
-    case 0x79: return run<read<absolute_y, adc>, 4>(registers);
-    case 0x7D: return run<read<absolute_x, adc>, 4>(registers);
+    case 0x79: return run<read<absolute_y_crossing, adc>, 4>(registers);
+    case 0x7D: return run<read<absolute_x_crossing, adc>, 4>(registers);
     case 0x7E: return run<modify<absolute_x, ror>, 7>(registers);
 
     case 0x81: return run<write<indirect_x, sta>, 6>(registers);
@@ -134,7 +137,7 @@ inline uint32_t execute_opcode(Registers& registers, uint8_t opcode) {
     case 0x8D: return run<write<absolute, sta>, 4>(registers);
     case 0x8E: return run<write<absolute, stx>, 4>(registers);
 
-    case 0x90: return run<branch<bcc>, 3>(registers);
+    case 0x90: return run<branch<bcc>, 2>(registers);
     case 0x91: return run<write<indirect_y, sta>, 6>(registers);
     case 0x94: return run<write<zero_page_x, sty>, 4>(registers);
     case 0x95: return run<write<zero_page_x, sta>, 4>(registers);
@@ -157,17 +160,17 @@ inline uint32_t execute_opcode(Registers& registers, uint8_t opcode) {
     case 0xAD: return run<read<absolute, lda>, 4>(registers);
     case 0xAE: return run<read<absolute, ldx>, 4>(registers);
 
-    case 0xB0: return run<branch<bcs>, 3>(registers);
-    case 0xB1: return run<read<indirect_y, lda>, 5>(registers);
+    case 0xB0: return run<branch<bcs>, 2>(registers);
+    case 0xB1: return run<read<indirect_y_crossing, lda>, 5>(registers);
     case 0xB4: return run<read<zero_page_x, ldy>, 4>(registers);
     case 0xB5: return run<read<zero_page_x, lda>, 4>(registers);
     case 0xB6: return run<read<zero_page_y, ldx>, 4>(registers);
     case 0xB8: return run<clv, 2>(registers);
-    case 0xB9: return run<read<absolute_y, lda>, 4>(registers);
+    case 0xB9: return run<read<absolute_y_crossing, lda>, 4>(registers);
     case 0xBA: return run<tsx, 2>(registers);
-    case 0xBC: return run<read<absolute_x, ldy>, 4>(registers);
-    case 0xBD: return run<read<absolute_x, lda>, 4>(registers);
-    case 0xBE: return run<read<absolute_y, ldx>, 4>(registers);
+    case 0xBC: return run<read<absolute_x_crossing, ldy>, 4>(registers);
+    case 0xBD: return run<read<absolute_x_crossing, lda>, 4>(registers);
+    case 0xBE: return run<read<absolute_y_crossing, ldx>, 4>(registers);
 
     case 0xC0: return run<immediate<cpy>, 2>(registers);
     case 0xC1: return run<read<indirect_x, cmp>, 6>(registers);
@@ -181,13 +184,13 @@ inline uint32_t execute_opcode(Registers& registers, uint8_t opcode) {
     case 0xCD: return run<read<absolute, cmp>, 4>(registers);
     case 0xCE: return run<modify<absolute, dec>, 6>(registers);
 
-    case 0xD0: return run<branch<bne>, 3>(registers);
-    case 0xD1: return run<read<indirect_y, cmp>, 5>(registers);
+    case 0xD0: return run<branch<bne>, 2>(registers);
+    case 0xD1: return run<read<indirect_y_crossing, cmp>, 5>(registers);
     case 0xD5: return run<read<zero_page_x, cmp>, 4>(registers);
     case 0xD6: return run<modify<zero_page_x, dec>, 6>(registers);
     case 0xD8: return run<cld, 2>(registers);
-    case 0xD9: return run<read<absolute_y, cmp>, 4>(registers);
-    case 0xDD: return run<read<absolute_x, cmp>, 4>(registers);
+    case 0xD9: return run<read<absolute_y_crossing, cmp>, 4>(registers);
+    case 0xDD: return run<read<absolute_x_crossing, cmp>, 4>(registers);
     case 0xDE: return run<modify<absolute_x, dec>, 7>(registers);
 
     case 0xE0: return run<immediate<cpx>, 2>(registers);
@@ -202,13 +205,13 @@ inline uint32_t execute_opcode(Registers& registers, uint8_t opcode) {
     case 0xED: return run<read<absolute, sbc>, 4>(registers);
     case 0xEE: return run<modify<absolute, inc>, 6>(registers);
 
-    case 0xF0: return run<branch<beq>, 3>(registers);
-    case 0xF1: return run<read<indirect_y, sbc>, 5>(registers);
+    case 0xF0: return run<branch<beq>, 2>(registers);
+    case 0xF1: return run<read<indirect_y_crossing, sbc>, 5>(registers);
     case 0xF5: return run<read<zero_page_x, sbc>, 4>(registers);
     case 0xF6: return run<modify<zero_page_x, inc>, 6>(registers);
     case 0xF8: return run<sed, 2>(registers);
-    case 0xF9: return run<read<absolute_y, sbc>, 4>(registers);
-    case 0xFD: return run<read<absolute_x, sbc>, 4>(registers);
+    case 0xF9: return run<read<absolute_y_crossing, sbc>, 4>(registers);
+    case 0xFD: return run<read<absolute_x_crossing, sbc>, 4>(registers);
     case 0xFE: return run<modify<absolute_x, inc>, 7>(registers);
     default: return undefined_opcode(registers);
     }

@@ -15,10 +15,12 @@ constexpr uint16_t STACK_PAGE = 0x0100;
 
 extern CpuContext context;
 // Budget left to the running cpu_exec, and the costs of all instructions since last cleared (wrapping).
-// While cpu_exec runs both are kept in its locals and brought up to date around every handler call.
-extern uint32_t cycles_left;
+// While cpu_exec runs both are kept in its locals and brought up to date around every handler call. The
+// budget is signed: an instruction starts while its base cost fits, and the cycles it adds for a page
+// crossing or a taken branch may take the budget below zero, which ends the call after it.
+extern int32_t cycles_left;
 extern uint32_t elapsed_cycles;
-extern uint32_t cycles_left_when_counted;  // what elapsed_cycles has been brought up to
+extern int32_t cycles_left_when_counted;  // what elapsed_cycles has been brought up to
 
 // What cpu_exec keeps in locals. `s` and `irq_pending` stay in the context throughout. The 8- and
 // 16-bit registers are held in full words so that the compiler keeps each in a machine register of its
@@ -31,12 +33,12 @@ struct Registers {
     uint32_t y;
     uint32_t work_flags;
     uint32_t held_status;
-    uint32_t cycles_left;
+    int32_t cycles_left;
 };
 
 // Lets a handler see the cycles counted so far and release the timeslice.
 inline void store_cycles(const Registers& registers) {
-    elapsed_cycles += cycles_left_when_counted - registers.cycles_left;
+    elapsed_cycles += static_cast<uint32_t>(cycles_left_when_counted - registers.cycles_left);
     cycles_left_when_counted = registers.cycles_left;
     cycles_left = registers.cycles_left;
 }
@@ -60,8 +62,9 @@ inline uint16_t read_vector(const uint8_t* memory, uint16_t vector) {
 }
 
 // Counts what an instruction can leave behind besides the registers: memory writes, pushes and handler
-// calls (a handler may do anything, unless it says that its read left no trace). A loop whose iteration adds nothing to it and comes back to the
-// registers it started with repeats unchanged until the budget runs out (loop.h).
+// calls (a handler may do anything, unless it says that its read left no trace). A loop whose iteration adds
+// nothing to it and comes back to the registers it started with repeats unchanged until the budget runs out
+// (loop.h).
 extern uint32_t lasting_effects;
 // Set by cpu_read_left_no_trace during the read handler call in progress.
 extern bool read_left_no_trace;

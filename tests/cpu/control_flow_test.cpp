@@ -9,38 +9,45 @@ namespace {
 
 constexpr uint8_t N = 0x80, V = 0x40, BIT5 = 0x20, B = 0x10, D = 0x08, I = 0x04, Z = 0x02, C = 0x01;
 
-TEST_F(CpuTest, EachBranchTestsItsFlagAndCostsThreeEitherWay) {
+TEST_F(CpuTest, EachBranchTestsItsFlagAndCostsTwoOrThreeTakenInThePage) {
     struct Case {
         const char* name;
         uint8_t opcode;
         uint8_t flag;
         bool taken_when_set;
     } cases[] = {
-        {"BPL", 0x10, N, false}, {"BMI", 0x30, N, true},  {"BVC", 0x50, V, false}, {"BVS", 0x70, V, true},
-        {"BCC", 0x90, C, false}, {"BCS", 0xB0, C, true},  {"BNE", 0xD0, Z, false}, {"BEQ", 0xF0, Z, true},
+        {"BPL", 0x10, N, false}, {"BMI", 0x30, N, true}, {"BVC", 0x50, V, false}, {"BVS", 0x70, V, true},
+        {"BCC", 0x90, C, false}, {"BCS", 0xB0, C, true}, {"BNE", 0xD0, Z, false}, {"BEQ", 0xF0, Z, true},
     };
     for (const Case& test : cases) {
         for (bool flag_set : {false, true}) {
             SCOPED_TRACE(std::string(test.name) + (flag_set ? " with the flag set" : " with the flag clear"));
             bus.load(0x8000, {test.opcode, 0x10});
             start(0x8000, static_cast<uint8_t>(BIT5 | (flag_set ? test.flag : 0)));
-            EXPECT_EQ(step(), 3u);
-            EXPECT_EQ(registers().pc, flag_set == test.taken_when_set ? 0x8012 : 0x8002);
+            bool taken = flag_set == test.taken_when_set;
+            EXPECT_EQ(step(), taken ? 3u : 2u);
+            EXPECT_EQ(registers().pc, taken ? 0x8012 : 0x8002);
         }
     }
 }
 
-TEST_F(CpuTest, BranchTargetsWrapAcrossPagesWithoutExtraCycles) {
+// The page that counts is that of the instruction after the branch, where the processor adds the
+// displacement.
+TEST_F(CpuTest, TakenBranchesWrapAndCostOneMoreInAnotherPage) {
     struct Case {
         uint16_t pc;
         uint8_t displacement;
         uint16_t target;
-    } cases[] = {{0x80F0, 0x20, 0x8112}, {0x80F0, 0x80, 0x8072}, {0xFFF0, 0x7F, 0x0071}, {0x0010, 0x80, 0xFF92}};
+        uint32_t cost;
+    } cases[] = {
+        {0x80F0, 0x20, 0x8112, 4}, {0x80F0, 0x80, 0x8072, 3}, {0xFFF0, 0x7F, 0x0071, 4},
+        {0x0010, 0x80, 0xFF92, 4}, {0x80FE, 0x00, 0x8100, 3}, {0x80FE, 0xFF, 0x80FF, 4},
+    };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pc);
         bus.load(test.pc, {0xD0, test.displacement});  // BNE, Z clear
         start(test.pc);
-        EXPECT_EQ(step(), 3u);
+        EXPECT_EQ(step(), test.cost);
         EXPECT_EQ(registers().pc, test.target);
     }
 }

@@ -1,4 +1,4 @@
-// The cost of every opcode, measured through cpu_exec's budget.
+// The base cost of every opcode, measured through cpu_exec's budget, on operands that cross no page.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +15,9 @@ TEST_F(CpuTest, EveryOpcodeCostsItsBaseCountAndTheRestStopTheCpu) {
         bus.clear();
         bus.memory[0x0200] = static_cast<uint8_t>(opcode);
         uint32_t cost = expected_costs[opcode];
-        start(0x0200);
+        // No branch is taken: those that branch on a set flag (bit 5 of the opcode) find N, V, Z and C
+        // clear, the others find them set.
+        start(0x0200, (opcode & 0x20) ? 0x20 : 0xE3);
         cpu_elapsed_ticks(1);
         if (cost == 0) {
             EXPECT_EQ(cpu_exec(113), 0x0200u);

@@ -42,9 +42,10 @@ bool same_registers(const CpuContext& ours, const RegisterSnapshot& recorded, ui
 
 std::string registers_side_by_side(const CpuContext& ours, const RegisterSnapshot& recorded) {
     char text[80];
-    std::snprintf(text, sizeof text, "pc %04X/%04X s %02X/%02X a %02X/%02X x %02X/%02X y %02X/%02X p %02X/%02X",
-                  ours.pc, recorded.pc, ours.s, recorded.s, ours.a, recorded.a, ours.x, recorded.x, ours.y,
-                  recorded.y, ours.p, recorded.p);
+    std::snprintf(text, sizeof text,
+                  "pc %04X/%04X s %02X/%02X a %02X/%02X x %02X/%02X y %02X/%02X p %02X/%02X", ours.pc,
+                  recorded.pc, ours.s, recorded.s, ours.a, recorded.a, ours.x, recorded.x, ours.y, recorded.y,
+                  ours.p, recorded.p);
     return text;
 }
 
@@ -83,13 +84,17 @@ CpuContext CpuTest::registers() const {
     return context;
 }
 
-uint32_t CpuTest::step() {
-    // A budget one cycle short of the instruction runs nothing and changes nothing, so the smallest
-    // budget that runs anything runs exactly the next instruction.
+uint32_t CpuTest::step(uint32_t* smallest_budget) {
+    // A budget one cycle short of the instruction's base cost runs nothing and changes nothing, so the
+    // smallest budget that runs anything runs exactly the next instruction; the cycles it adds on the way
+    // (a page crossing, a taken branch) take the budget below zero and end the call after it.
     uint32_t before = cpu_elapsed_ticks(0);
-    for (uint32_t budget = 1; budget <= 7; budget++) {
+    for (uint32_t budget = 1; budget <= 8; budget++) {
         uint32_t result = cpu_exec(budget);
-        if (cpu_elapsed_ticks(0) != before) return cpu_elapsed_ticks(0) - before;
+        if (cpu_elapsed_ticks(0) != before) {
+            if (smallest_budget != nullptr) *smallest_budget = budget;
+            return cpu_elapsed_ticks(0) - before;
+        }
         if (result != CPU_OUT_OF_CYCLES) break;  // stopped in front of an undefined opcode
     }
     ADD_FAILURE() << "the instruction at $" << std::hex << registers().pc << " did not run";

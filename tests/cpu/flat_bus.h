@@ -59,6 +59,7 @@ protected:
     void start(const CpuContext& context) { cpu_set_context(&context); }
     void start(uint16_t pc, uint8_t p = 0x20) { start(bus.context(pc, p)); }
     CpuContext registers() const;
-    // Runs exactly the instruction at pc; returns the cycles charged.
-    uint32_t step();
+    // Runs exactly the instruction at pc; returns the cycles charged. The smallest budget that ran it (the
+    // instruction's base cost) goes to `smallest_budget` when it is given.
+    uint32_t step(uint32_t* smallest_budget = nullptr);
 };

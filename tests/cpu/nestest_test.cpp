@@ -1,5 +1,5 @@
 // The public nestest program, run from $C000 in its automatic mode over its documented instructions,
-// compared register by register with the processor's trace.
+// compared register by register and cycle by cycle with the processor's trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,15 +19,30 @@ constexpr int HEADER_SIZE = 16;
 constexpr int PROGRAM_BANK_SIZE = 0x4000;
 constexpr uint8_t BREAK_AND_BIT5 = 0x30;
 
-bool parse_trace_line(const std::string& text, RegisterSnapshot& line) {
-    unsigned pc, a, x, y, p, s;
+// One line of the trace: the registers before the instruction, and the processor's cycle count then.
+struct TraceLine : RegisterSnapshot {
+    uint32_t cycles;
+};
+
+bool parse_trace_line(const std::string& text, TraceLine& line) {
+    unsigned pc, a, x, y, p, s, cycles;
     size_t registers = text.find("A:");
-    if (registers == std::string::npos || std::sscanf(text.c_str(), "%4x", &pc) != 1) return false;
-    if (std::sscanf(text.c_str() + registers, "A:%2x X:%2x Y:%2x P:%2x SP:%2x", &a, &x, &y, &p, &s) != 5) {
+    size_t count = text.find("CYC:");
+    if (registers == std::string::npos || count == std::string::npos ||
+        std::sscanf(text.c_str(), "%4x", &pc) != 1) {
         return false;
     }
-    line = {static_cast<uint16_t>(pc), static_cast<uint8_t>(s), static_cast<uint8_t>(a), static_cast<uint8_t>(x),
-            static_cast<uint8_t>(y), static_cast<uint8_t>(p)};
+    if (std::sscanf(text.c_str() + registers, "A:%2x X:%2x Y:%2x P:%2x SP:%2x", &a, &x, &y, &p, &s) != 5 ||
+        std::sscanf(text.c_str() + count, "CYC:%u", &cycles) != 1) {
+        return false;
+    }
+    line.pc = static_cast<uint16_t>(pc);
+    line.s = static_cast<uint8_t>(s);
+    line.a = static_cast<uint8_t>(a);
+    line.x = static_cast<uint8_t>(x);
+    line.y = static_cast<uint8_t>(y);
+    line.p = static_cast<uint8_t>(p);
+    line.cycles = cycles;
     return true;
 }
 
@@ -66,10 +81,10 @@ TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
     std::copy_n(image.begin() + HEADER_SIZE, PROGRAM_BANK_SIZE, bus.memory.begin() + 0x8000);
     std::copy_n(image.begin() + HEADER_SIZE, PROGRAM_BANK_SIZE, bus.memory.begin() + 0xC000);
 
-    std::vector<RegisterSnapshot> trace;
+    std::vector<TraceLine> trace;
     std::istringstream log(read_text_file(log_path));
     for (std::string text; std::getline(log, text) && trace.size() <= LAST_DOCUMENTED_LINE;) {
-        RegisterSnapshot line;
+        TraceLine line;
         ASSERT_TRUE(parse_trace_line(text, line)) << "log line " << trace.size() + 1 << ": " << text;
         trace.push_back(line);
     }
@@ -79,7 +94,7 @@ TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
     context.s = 0xFD;
     start(context);
     for (int number = 1; number <= LAST_DOCUMENTED_LINE; number++) {
-        const RegisterSnapshot& expected = trace[number - 1];
+        const TraceLine& expected = trace[number - 1];
         CpuContext now = registers();
         ASSERT_TRUE(same_registers(now, expected, BREAK_AND_BIT5))
             << "log line " << number << ": " << registers_side_by_side(now, expected) << " (ours/trace's)";
@@ -87,7 +102,8 @@ TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
         const DesignedDifference* difference = designed_difference_at(number);
         std::vector<uint8_t> memory_before;
         if (difference != nullptr && difference->what == Resynchronise::store) memory_before = bus.memory;
-        step();
+        uint32_t cost = step();
+        ASSERT_EQ(cost, trace[number].cycles - expected.cycles) << "log line " << number << " costs";
         if (difference == nullptr) continue;
         if (difference->what == Resynchronise::store) {
             // Undo our store and put it where the traced processor put it.

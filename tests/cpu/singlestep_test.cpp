@@ -1,5 +1,6 @@
 // The public single-instruction vectors: each case runs one instruction on a flat RAM and compares the
-// registers, memory and writes with the real processor's, adjusted where this machine differs by design.
+// registers, memory, writes and cost with the real processor's, adjusted where this machine differs by
+// design.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -181,7 +182,7 @@ TEST_P(SingleStepVectors, MatchTheProcessor) {
         bus.clear();
         for (const auto& [address, value] : vector.initial.ram) bus.memory[address] = value;
         start(with_registers(bus.context(0), vector.initial));
-        step();
+        uint32_t cost = step();
 
         CpuContext after = registers();
         const VectorState& expected = vector.final;
@@ -208,8 +209,11 @@ TEST_P(SingleStepVectors, MatchTheProcessor) {
             }
             same = same && writes == processor_writes;
         }
+        // The processor spends one cycle per bus access.
+        same = same && cost == vector.cycles.size();
         if (!same && ++mismatches <= 3) {
             ADD_FAILURE() << "case \"" << vector.name << "\": " << registers_side_by_side(after, expected)
+                          << " cycles " << cost << "/" << vector.cycles.size()
                           << " (ours/processor's), or memory or bus accesses differ";
         }
     }

@@ -64,17 +64,18 @@ protected:
         return {registers(), result, cpu_elapsed_ticks(0), bus.memory[0x0010]};
     }
 
-    // One call of cpu_exec per instruction, so no loop is ever seen whole: the instruction that would
-    // overrun the budget is taken back.
+    // One call of cpu_exec per instruction, so no loop is ever seen whole: the instruction whose base cost
+    // would overrun the budget is taken back (one that starts within it may end beyond it).
     Outcome run_one_at_a_time(const Program& program, uint32_t budget) {
         load(program);
         uint32_t used = 0;
         for (;;) {
             CpuContext before = registers();
             uint8_t flag_before = bus.memory[0x0010];
-            uint32_t cost = step();
+            uint32_t base_cost = 0;
+            uint32_t cost = step(&base_cost);
             if (cost == 0) break;
-            if (used + cost > budget) {
+            if (used + base_cost > budget) {
                 start(before);
                 bus.memory[0x0010] = flag_before;
                 break;
@@ -103,12 +104,25 @@ TEST_F(WaitingLoop, EndsWhereRunningOneInstructionAtATimeEnds) {
     }
 }
 
-TEST_F(WaitingLoop, ChargesWholeIterationsAndStopsOnTheInstructionThatDoesNotFit) {
-    // LDA $10 / BEQ back costs 6 a turn: 18 turns of 113 leave 5, the LDA takes 3 and the BEQ no longer fits.
-    Outcome outcome = run(PROGRAMS[0], 113);
-    EXPECT_EQ(outcome.result, CPU_OUT_OF_CYCLES);
-    EXPECT_EQ(outcome.ticks, 111u);
-    EXPECT_EQ(outcome.registers.pc, 0x8002);
+TEST_F(WaitingLoop, ChargesWholeIterationsAndStopsWhereTheNextInstructionDoesNotStart) {
+    // LDA $10 / BEQ back costs 3 + 3 a turn, and 18 turns take 108.
+    struct Case {
+        const char* what;
+        uint32_t budget;
+        uint32_t ticks;
+        uint16_t pc;
+    } cases[] = {
+        {"112 leave 4: the LDA takes 3 and the BEQ does not start in 1", 112, 111, 0x8002},
+        {"113 leave 5: the LDA takes 3 and the BEQ starts in 2, its third cycle beyond the budget", 113, 114,
+         0x8000},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Outcome outcome = run(PROGRAMS[0], test.budget);
+        EXPECT_EQ(outcome.result, CPU_OUT_OF_CYCLES);
+        EXPECT_EQ(outcome.ticks, test.ticks);
+        EXPECT_EQ(outcome.registers.pc, test.pc);
+    }
 }
 
 // Each of these loops leaves something behind in every turn, so each turn must reach its handler.
