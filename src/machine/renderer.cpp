@@ -42,14 +42,25 @@ void render_span(int first, int last, int scroll_x, int scroll_y) {
     if (!clip_lines(first, end)) {
         return;
     }
-    if (ppu_mask() & MASK_BACKGROUND_ON) {
+    uint8_t mask = ppu_mask();
+    if (mask & MASK_BACKGROUND_ON) {
         draw_background_covering(first, end, scroll_x, scroll_y);
-        draw_sprites_into_backdrop(first, end);
     } else {
-        // Without the background the lines are the backdrop; the behind-sprites would be erased with it.
+        // Without the background the lines are the backdrop, over which the sprites behind it still show.
         std::memset(frame_row(first), 0, static_cast<size_t>(end - first) * FRAME_WIDTH);
     }
+    draw_sprites_into_backdrop(first, end);
     render_sprites(first, end, 0);
+    if (mask & MASK_GREYSCALE) show_in_grey(first, end);
+}
+
+// The console's greyscale takes every colour to its grey column, whatever the palette holds: the band's
+// pixels move to the display entries that show their colour in grey.
+void show_in_grey(int first, int end) {
+    uint64_t grey_lanes = static_cast<uint64_t>(FRAME_GREY_ENTRIES) * EVERY_LANE;
+    for (uint8_t* at = frame_row(first); at < frame_row(end); at += 8) {
+        store_pixels(at, load_pixels(at) | grey_lanes);
+    }
 }
 
 bool clip_lines(int& first, int& end) {

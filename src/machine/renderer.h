@@ -1,10 +1,13 @@
 // The background and sprite renderer: draws bands of scanlines, each with one scroll pair, into the
-// FrameBuffer as palette indices 0-31.
+// FrameBuffer as palette indices 0-31, or 32-63 for the same colours in grey.
 #pragma once
 
 #include <cstdint>
 
 constexpr int FRAME_BUFFER_SIZE = 256 * 240;
+// A pixel's value: 0 the backdrop, 1-15 the background (palette x 4 + colour), 16-31 the sprites (16 +
+// palette x 4 + colour); the same plus 32 where greyscale ($2001 bit 0) was on when its band was drawn.
+constexpr int FRAME_GREY_ENTRIES = 32;
 
 struct FrameBuffer {
     uint8_t pixels[FRAME_BUFFER_SIZE];  // row after row, 256 bytes a row

@@ -1,7 +1,6 @@
 // The background pass: the nametables drawn band by band. A band is the run of lines that share one row
 // of tiles, so each tile's number and attribute are looked up once for all its lines.
 #include <algorithm>
-#include <cstring>
 
 #include "machine/ppu.h"
 #include "machine/renderer_bindings.h"
@@ -25,32 +24,35 @@ struct Band {
     int tile_row;     // 0-31 of the nametable
 };
 
-// Draws one tile column of a band, starting at row `line_pixels` of the frame. Covering: every pixel is
-// written, transparent ones as 0; otherwise palette 0 colour 0 is left out, the only transparent value
-// (colour 0 of palettes 1-3 shows the backdrop but still covers the sprites behind the background).
+// Draws one tile column of a band, starting at row `line_pixels` of the frame; `shown` selects the lanes
+// the mask lets the background show in. Covering: every pixel is written, transparent and hidden ones as
+// 0; otherwise palette 0 colour 0 is left out, the only transparent value (colour 0 of palettes 1-3 shows
+// the backdrop but still covers the sprites behind the background), and hidden pixels are not written.
 template <bool covering>
-void draw_tile_column(uint8_t* line_pixels, int x, int height, const uint8_t* pattern, int palette_bits) {
+void draw_tile_column(uint8_t* line_pixels, int x, int height, const uint8_t* pattern, int palette_bits,
+                      uint64_t shown) {
     const uint64_t* spread = plane_spreads.left_to_right;
     uint64_t palette_lanes = static_cast<uint64_t>(palette_bits) * EVERY_LANE;
     bool colour0_drawn = covering || palette_bits != 0;
-    bool whole_word = x >= 0 && x <= FRAME_WIDTH - 8;
+    uint64_t writable = covering ? ~uint64_t{0} : shown;
+    bool whole_word = colour0_drawn && writable == ~uint64_t{0} && x >= 0 && x <= FRAME_WIDTH - 8;
     for (int row = 0; row < height; row++, line_pixels += FRAME_WIDTH) {
         uint8_t plane0 = pattern[row];
         uint8_t plane1 = pattern[row + 8];
-        uint64_t pixels = row_colours(spread, plane0, plane1) | palette_lanes;
-        if (colour0_drawn && whole_word) {
+        uint64_t pixels = (row_colours(spread, plane0, plane1) | palette_lanes) & shown;
+        if (whole_word) {
             store_pixels(line_pixels + x, pixels);
             continue;
         }
         if (!colour0_drawn && (plane0 | plane1) == 0) continue;
-        uint64_t drawn = colour0_drawn ? ~uint64_t{0} : coloured_lanes(spread, plane0, plane1);
+        uint64_t drawn = (colour0_drawn ? ~uint64_t{0} : coloured_lanes(spread, plane0, plane1)) & writable;
         int column = clip_to_line(x, pixels, drawn);
         if (column >= 0) blend_pixels(line_pixels + column, pixels, drawn);
     }
 }
 
 template <bool covering>
-void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* patterns) {
+void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* patterns, int first_column) {
     const uint8_t* table = nametable_slots[nametable];
     uint8_t* line_pixels = frame_row(band.line);
     int tile_column = scroll_x >> 3;
@@ -65,7 +67,8 @@ void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* pat
         uint8_t tile = table[band.tile_row * 32 + tile_column];
         const uint8_t* pattern = patterns + tile * 16 + band.pattern_row;
         draw_tile_column<covering>(line_pixels, x, band.height, pattern,
-                                   tile_palette_bits(table, band.tile_row, tile_column));
+                                   tile_palette_bits(table, band.tile_row, tile_column),
+                                   lanes_from_column(x, first_column));
         tile_column++;
     }
 }
@@ -78,6 +81,7 @@ void draw_background(int first, int end, int scroll_x, int scroll_y) {
     const uint8_t* patterns =
         renderer_bindings.ppu_space + ((control & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 0x1000 : 0);
     int nametable = control & 3;
+    int first_column = first_shown_column(MASK_BACKGROUND_LEFT);
     // The first line's place in the nametables: its tile row and the pattern row within that tile.
     int scrolled_line = first + scroll_y;
     Band band{first, std::min(8 - (scrolled_line & 7), end - first), scrolled_line & 7, scrolled_line >> 3};
@@ -87,7 +91,7 @@ void draw_background(int first, int end, int scroll_x, int scroll_y) {
             band.tile_row -= TILE_ROWS;
             nametable = (nametable + 2) & 3;
         }
-        draw_band<covering>(band, nametable, scroll_x, patterns);
+        draw_band<covering>(band, nametable, scroll_x, patterns, first_column);
         band.line += band.height;
         band.tile_row++;
         band.pattern_row = 0;
@@ -101,12 +105,8 @@ void render_background(int first, int end, int scroll_x, int scroll_y) {
     if (!clip_lines(first, end)) {
         return;
     }
-    if ((ppu_mask() & MASK_BACKGROUND_ON) == 0) {
-        // The behind-sprites already drawn in these lines go with it; the front pass still draws.
-        std::memset(frame_row(first), 0, static_cast<size_t>(end - first) * FRAME_WIDTH);
-        return;
-    }
-    draw_background<false>(first, end, scroll_x, scroll_y);
+    // With the background off the lines keep their backdrop and the sprites behind it, as on the console.
+    if (ppu_mask() & MASK_BACKGROUND_ON) draw_background<false>(first, end, scroll_x, scroll_y);
 }
 
 void draw_background_covering(int first, int end, int scroll_x, int scroll_y) {

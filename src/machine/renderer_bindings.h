@@ -81,6 +81,19 @@ inline void blend_pixels(uint8_t* at, uint64_t pixels, uint64_t mask) {
     store_pixels(at, (old & ~mask) | (pixels & mask));
 }
 
+// The lanes of eight pixels whose first one falls on column x that lie on column `left` or to its right:
+// $FF in those, 0 in the others.
+inline uint64_t lanes_from_column(int x, int left) {
+    int hidden = left - x;
+    if (hidden <= 0) return ~uint64_t{0};
+    if (hidden >= 8) return 0;
+    return ~uint64_t{0} << (8 * hidden);
+}
+
+// The first column the console shows the background or the sprites in: with the mask bit clear it
+// leaves them out of the leftmost eight, where many games hide the tiles they are scrolling in.
+inline int first_shown_column(uint8_t left_bit) { return (ppu_mask() & left_bit) ? 0 : 8; }
+
 // Moves eight pixels whose first one falls on column x into the word that starts at the returned
 // column, dropping from the mask the lanes that fall outside columns 0-255, so that nothing reaches the
 // neighbouring lines. Returns -1 when all eight lie outside.
@@ -103,10 +116,12 @@ inline int clip_to_line(int x, uint64_t& pixels, uint64_t& mask) {
 
 // The passes of render_span. Together they make the same picture as filling the lines with 0, drawing
 // the behind-sprites, the background over them and the front sprites, without the fill and with every
-// background pixel written once: the background is drawn covering the lines (its transparent pixels as
-// 0), and the behind-sprites go afterwards into the pixels it left at 0, the lowest-numbered sprite first.
+// background pixel written once: the background is drawn covering the lines (its transparent and hidden
+// pixels as 0), and the behind-sprites go afterwards into the pixels it left at 0, the lowest-numbered
+// sprite first.
 void draw_background_covering(int first, int end, int scroll_x, int scroll_y);
 void draw_sprites_into_backdrop(int first, int end);
+void show_in_grey(int first, int end);
 
 // Keeps a band request within the 240 lines of the frame; false when there is nothing to draw (or the
 // renderer is not bound to a machine).

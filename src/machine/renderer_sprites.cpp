@@ -48,6 +48,7 @@ template <typename DrawRow>
 void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first, DrawRow draw) {
     int height = sprite_height();
     int base = (ppu_control() & CONTROL_SPRITE_PATTERNS_HIGH) ? 0x1000 : 0;
+    int first_column = first_shown_column(MASK_SPRITES_LEFT);
     const uint8_t* ppu_space = renderer_bindings.ppu_space;
     uint64_t shown[FRAME_HEIGHT];
     choose_line_sprites(first, end, height, shown);
@@ -58,7 +59,8 @@ void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first
         if ((sprite.attributes & ATTRIBUTE_BEHIND) != priority) continue;
         int row_first = std::max(0, first - sprite.top);
         int row_end = std::min(height, end - sprite.top);
-        if (row_first >= row_end) continue;
+        uint64_t visible_lanes = lanes_from_column(sprite.x, first_column);  // a hidden one keeps its place
+        if (row_first >= row_end || visible_lanes == 0) continue;
         // 8 x 16 sprites choose their pattern table with bit 0 of the tile number; the top half is the
         // even tile of the pair and the bottom half the odd one.
         const uint8_t* pattern = height == 16
@@ -76,7 +78,7 @@ void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first
             if ((planes[0] | planes[8]) == 0) continue;
             draw(frame_row(sprite.top + row), sprite.x,
                  row_colours(spread, planes[0], planes[8]) | palette_lanes,
-                 coloured_lanes(spread, planes[0], planes[8]));
+                 coloured_lanes(spread, planes[0], planes[8]) & visible_lanes);
         }
     }
 }

@@ -57,10 +57,14 @@ int palette_apply() {
     return 1;
 }
 
-// Entries 32-63 come from $3F20-$3F3F, which no $2007 write reaches: they normally show colour $00.
+// Entries 32-63 show the colours of entries 0-31 in grey, for the bands drawn with greyscale on: the
+// console's greyscale keeps a colour's brightness row and drops its hue, colour AND $30.
 void palette_upload() {
+    constexpr uint8_t GREY_COLUMN = 0x30;
     for (int index = 0; index < NES_ENTRIES; index++) {
-        const PaletteColour& colour = nes_palette[PpuSpace[0x3F00 + index] & 0x3F];
+        uint8_t number = PpuSpace[0x3F00 + index % FRAME_GREY_ENTRIES] & 0x3F;
+        if (index >= FRAME_GREY_ENTRIES) number &= GREY_COLUMN;
+        const PaletteColour& colour = nes_palette[number];
         palette_set_entry(index, colour.red, colour.green, colour.blue);
     }
     palette_apply();

@@ -31,7 +31,7 @@ protected:
             }
         }
         ppu_set_mirroring(MIRRORING_FOUR_SCREEN);
-        set_mask(0x08);
+        set_mask(0x0A);  // the background on, in the leftmost eight columns too
     }
 
     void fill_nametables(Layout layout) {
@@ -189,10 +189,33 @@ TEST_F(BackgroundTest, ControlBit4ChoosesThePatternTableAt1000) {
     }
 }
 
-TEST_F(BackgroundTest, BackgroundOffClearsItsLinesOnly) {
-    set_solid_tile(0x0000, 3);
-    set_mask(0x00);
-    render_background(50, 60, 0, 0);
-    for (int line : {49, 60}) EXPECT_EQ(pixel(100, line), UNTOUCHED) << line;
-    for (int line : {50, 59}) EXPECT_EQ(pixel(100, line), 0) << line;
+// Bit 1 of the mask shows the background in the leftmost eight columns; with it clear the pass writes
+// nothing there, whatever the fine scroll, and with bit 3 clear it writes nothing at all (the lines keep
+// the backdrop and the sprites behind the background that the span put there before).
+TEST_F(BackgroundTest, TheMaskChoosesTheColumnsThePassWrites) {
+    fill_nametables(TILE_IS_COLUMN);
+    uint8_t* table = nametable_slots[0];
+    struct Case {
+        uint8_t mask, attribute;
+        int scroll_x;
+        int first_written;  // 256: none
+    } cases[] = {
+        {0x0A, 0x00, 0, 0}, {0x0A, 0x00, 3, 0},   {0x08, 0x00, 0, 8},   {0x08, 0x00, 3, 8},
+        {0x08, 0x55, 5, 8}, {0x00, 0x00, 0, 256}, {0x02, 0x55, 0, 256},
+    };
+    for (const Case& c : cases) {
+        fill_frame(UNTOUCHED);
+        std::fill(table + 960, table + 1024, c.attribute);
+        set_mask(c.mask);
+        set_control(0);
+        render_background(50, 60, c.scroll_x, 0);
+        int first_written = 256;
+        for (int x = 255; x >= 0; x--) {
+            if (pixel(x, 55) != UNTOUCHED) first_written = x;
+        }
+        EXPECT_EQ(first_written, c.first_written)
+            << "mask " << int(c.mask) << ", attribute " << int(c.attribute) << ", scroll X " << c.scroll_x;
+        for (int x = c.first_written; x < 256; x++) ASSERT_NE(pixel(x, 59), UNTOUCHED) << x;
+        for (int line : {49, 60}) EXPECT_EQ(pixel(100, line), UNTOUCHED) << line;
+    }
 }

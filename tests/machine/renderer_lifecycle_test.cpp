@@ -30,7 +30,7 @@ TEST(FrameBufferLifecycle, CreateResetsTheSchedulerAndBindsInTheVerticalArrangem
     for (uint8_t value : frame_buffer->pixels) ASSERT_EQ(value, 0);
 
     // Bound to these memories: a span draws the backdrop and the front sprites into the new buffer.
-    cpu[0x2001] = 0x10;
+    cpu[0x2001] = 0x14;
     ppu[0x10] = 0xFF;
     sprites[0] = 5, sprites[1] = 1, sprites[3] = 0;
     render_span(0, 239, 0, 0);

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         RendererTest::SetUp();
         ppu_set_mirroring(MIRRORING_VERTICAL);
-        set_mask(0x10);
+        set_mask(0x14);  // sprites on, in the leftmost eight columns too
         set_control(0x00);
         set_solid_tile(0x0010, 1);  // tile 1: solid colour 1
     }
@@ -157,7 +157,7 @@ protected:
         // Background tile 0: transparent columns 0-3, colour 2 in columns 4-7, over the whole screen.
         const int half[8] = {0, 0, 0, 0, 2, 2, 2, 2};
         for (int row = 0; row < 8; row++) set_pattern_row(0x0000, row, half);
-        set_mask(0x18);
+        set_mask(0x1E);
     }
 };
 
@@ -185,26 +185,49 @@ TEST_F(SpanTest, AFrontSpriteCoversABehindSpriteWhateverTheirNumbers) {
     for (int x = 8; x < 16; x++) EXPECT_EQ(pixel(x, 40), 16 + 12 + 1) << x;
 }
 
-TEST_F(SpanTest, TheMaskBitsSwitchTheBackgroundAndBothSpritePasses) {
-    set_sprite(0, 39, 1, BEHIND | 1, 8);
-    set_sprite(1, 59, 1, FRONT | 2, 8);
+// What each mask bit shows: bit 1 the background and bit 2 the sprites in the leftmost eight columns, bit
+// 3 the background and bit 4 the sprites (with the background off, the sprites behind it show over the
+// backdrop), and bit 0 every colour in grey (its pixels move to the entries 32 up).
+TEST_F(SpanTest, TheMaskBitsChooseWhatShows) {
+    set_sprite(0, 39, 1, BEHIND | 1, 0);  // lines 40-47, columns 0-7
+    set_sprite(1, 59, 1, FRONT | 2, 0);   // lines 60-67, columns 0-7
+    set_sprite(2, 79, 1, FRONT | 3, 16);  // lines 80-87, columns 16-23
+    constexpr int BEHIND_SPRITE = 16 + 4 + 1, FRONT_SPRITE = 16 + 8 + 1, RIGHT_SPRITE = 16 + 12 + 1, TILE = 2;
+    struct Probe {
+        int x, line;
+    } probes[] = {
+        {1, 40},    // behind sprite, transparent background
+        {5, 40},    // behind sprite, background colour 2
+        {5, 60},    // front sprite over the background, left columns
+        {5, 100},   // background, left columns
+        {12, 100},  // background
+        {20, 80},   // front sprite past the left columns
+    };
     struct Case {
-        int mask;
-        int behind, front, background;  // at a behind-sprite pixel, a front-sprite pixel, elsewhere
+        uint8_t mask;
+        int values[6];  // at each probe
     } cases[] = {
-        {0x18, 16 + 4 + 1, 16 + 8 + 1, 2},
-        {0x10, 0, 16 + 8 + 1, 0},  // background off: only the front sprites, over the backdrop
-        {0x08, 0, 0, 2},           // sprites off: neither pass draws
-        {0x00, 0, 0, 0},
+        {0x1E, {BEHIND_SPRITE, TILE, FRONT_SPRITE, TILE, TILE, RIGHT_SPRITE}},
+        {0x18, {0, 0, 0, 0, TILE, RIGHT_SPRITE}},
+        {0x1A, {0, TILE, TILE, TILE, TILE, RIGHT_SPRITE}},
+        {0x1C, {BEHIND_SPRITE, BEHIND_SPRITE, FRONT_SPRITE, 0, TILE, RIGHT_SPRITE}},
+        {0x14, {BEHIND_SPRITE, BEHIND_SPRITE, FRONT_SPRITE, 0, 0, RIGHT_SPRITE}},
+        {0x10, {0, 0, 0, 0, 0, RIGHT_SPRITE}},
+        {0x0A, {0, TILE, TILE, TILE, TILE, TILE}},
+        {0x00, {0, 0, 0, 0, 0, 0}},
+        {0x1F, {32 + BEHIND_SPRITE, 32 + TILE, 32 + FRONT_SPRITE, 32 + TILE, 32 + TILE, 32 + RIGHT_SPRITE}},
+        {0x01, {32, 32, 32, 32, 32, 32}},
     };
     for (const Case& c : cases) {
-        set_mask(static_cast<uint8_t>(c.mask));
+        fill_frame(UNTOUCHED);
+        set_mask(c.mask);
         render_span(0, 239, 0, 0);
-        EXPECT_EQ(pixel(8, 40), c.behind) << "mask " << c.mask;
-        EXPECT_EQ(pixel(8, 60), c.front) << "mask " << c.mask;
-        EXPECT_EQ(pixel(12, 100), c.background) << "mask " << c.mask;
+        for (int probe = 0; probe < 6; probe++) {
+            EXPECT_EQ(pixel(probes[probe].x, probes[probe].line), c.values[probe])
+                << "mask " << int(c.mask) << " at " << probes[probe].x << ", " << probes[probe].line;
+        }
     }
-    set_mask(0x08);
+    set_mask(0x0E);
     fill_frame(UNTOUCHED);
     render_sprites(0, 240, 0);
     render_sprites(0, 240, 1);

@@ -40,7 +40,7 @@ protected:
         for (int row = 0; row < 8; row++) PpuSpace[0x0010 + row] = 0x80;
         std::fill(ppu_space.begin() + 0x2000, ppu_space.begin() + 0x2000 + 960, 1);
         std::fill(ppu_space.begin() + 0x2400, ppu_space.begin() + 0x2400 + 960, 1);
-        CpuSpace[0x2001] = 0x08;
+        CpuSpace[0x2001] = 0x0A;  // the background, in the leftmost columns too
         fill_frame(UNTOUCHED);
         set_vector(0xFFFA, NMI_ADDRESS);
         set_vector(0xFFFC, RESET_ADDRESS);

@@ -38,13 +38,13 @@ TEST(Screenshots, TestCartridges) {
     const Screenshot cases[] = {
         // Stripes in four attribute palettes, checkerboards, "F" tiles; sprites flipped four ways, one
         // behind the background, two overlapping, one cut by the edges.
-        {"picture", 10, "", 0xbaf76c5a846609b7},
+        {"picture", 10, "", 0xa8176a94a4097bd7},
         // A fixed status bar over a playfield scrolled 100 pixels into the second nametable.
-        {"status_bar", 10, "", 0xc995527a380c4041},
+        {"status_bar", 10, "", 0x2ac6010280c0f921},
         // Eight dim boxes; with Start and Right held, the fourth and eighth light and the backdrop turns
         // green.
-        {"joypad", 10, "", 0xd2f88483a59a9eb8},
-        {"joypad", 10, "3 press Enter\n3 press Right\n", 0xb857d46020fcd8d8},
+        {"joypad", 10, "", 0xfcf5c9343d5fbe38},
+        {"joypad", 10, "3 press Enter\n3 press Right\n", 0xaf2d1146f3cb8518},
     };
     for (const Screenshot& c : cases) expect_screenshot(cartridge_path(c.name), c);
 }
@@ -57,8 +57,8 @@ TEST(Screenshots, GamesReachTheirTitleAndAnswerStart) {
         Screenshot title;
         Screenshot after_start;
     } games[] = {
-        {{"full_game", 300, "", 0x07b85ab1e25c9a01}, {"full_game", 300, PRESS_START, 0x618006e6b2ddec79}},
-        {{"mappers", 300, "", 0x11c201af06745f34}, {"mappers", 300, PRESS_START, 0xc6c10c0f33e7ae28}},
+        {{"full_game", 300, "", 0x3f3109cfd13bf218}, {"full_game", 300, PRESS_START, 0xe7c62d421e924619}},
+        {{"mappers", 300, "", 0x08171f9c504ea9d9}, {"mappers", 300, PRESS_START, 0x391d6f221329da22}},
     };
     for (const Game& game : games) {
         std::string image = testdata_path(std::string("games/") + game.title.name + ".nes");
@@ -70,5 +70,5 @@ TEST(Screenshots, GamesReachTheirTitleAndAnswerStart) {
 
 TEST(Screenshots, Mmc3DemoShowsItsBanks) {
     REQUIRE_TESTDATA("games/hello_mmc3.nes");
-    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0xb4240a70456918c6});
+    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x5a1150b36cf62e46});
 }

@@ -60,28 +60,22 @@ TEST_F(VideoTest, OpensBlackWithWhiteInTheLastEntry) {
     for (uint8_t value : frame_bitmap->pixels) ASSERT_EQ(value, 0);
 }
 
+// Entries 0-31 show the colours the palette memory names, entries 32-63 the same in grey: the colour's
+// brightness row in column $x0, which is how the console's greyscale shows them.
 TEST_F(VideoTest, UploadFollowsThePaletteMemoryAndShowsIt) {
+    constexpr PaletteColour GREY_00 = {29, 29, 29}, GREY_10 = {47, 47, 47}, WHITE = {63, 63, 63};
     struct Case {
         int entry;
         uint8_t memory;  // the byte at $3F00 + entry
-        PaletteColour colour;
+        PaletteColour colour, grey;
     } cases[] = {
-        {5, 0x16, {54, 10, 0}},
-        {0, 0x0F, {0, 0, 0}},
-        {1, 0x0D, {0, 0, 0}},
-        {2, 0x1E, {0, 0, 0}},
-        {3, 0x2F, {0, 0, 0}},
-        {4, 0x3D, {0, 0, 0}},
-        {9, 0x30, {63, 63, 63}},
-        {10, 0x00, {29, 29, 29}},
-        {11, 0x41, {9, 6, 35}},
-        {12, 0xFF, {0, 0, 0}},
-        {13, 0x2C, {0, 58, 54}},
-        {31, 0x38, {63, 57, 40}},
-        // $3F20-$3F3F are out of reach of $2007 writes, but an upload still takes them.
-        {40, 0x21, {15, 47, 63}},
+        {5, 0x16, {54, 10, 0}, GREY_10}, {0, 0x0F, {0, 0, 0}, GREY_00},  {1, 0x0D, {0, 0, 0}, GREY_00},
+        {2, 0x1E, {0, 0, 0}, GREY_10},   {3, 0x2F, {0, 0, 0}, WHITE},    {4, 0x3D, {0, 0, 0}, WHITE},
+        {9, 0x30, WHITE, WHITE},         {10, 0x00, GREY_00, GREY_00},   {11, 0x41, {9, 6, 35}, GREY_00},
+        {12, 0xFF, {0, 0, 0}, WHITE},    {13, 0x2C, {0, 58, 54}, WHITE}, {31, 0x38, {63, 57, 40}, WHITE},
     };
     for (const Case& c : cases) ppu[0x3F00 + c.entry] = c.memory;
+    ppu[0x3F20 + 5] = 0x21;  // out of reach of $2007 writes: the grey entries do not come from there
     palette_upload();
     fill_frame_buffer();
     for (int entry = 0; entry < 64; entry++) frame_buffer->pixels[entry] = static_cast<uint8_t>(entry);
@@ -91,14 +85,18 @@ TEST_F(VideoTest, UploadFollowsThePaletteMemoryAndShowsIt) {
     BmpImage image = read_bmp(shot);
     ASSERT_EQ(image.bits, 8);
     for (const Case& c : cases) {
-        const PaletteColour& held = host_palette[c.entry];
-        EXPECT_EQ(held.red, c.colour.red) << "entry " << c.entry;
-        EXPECT_EQ(held.green, c.colour.green) << "entry " << c.entry;
-        EXPECT_EQ(held.blue, c.colour.blue) << "entry " << c.entry;
-        // The pixel of value `entry` is shown in that colour (the file holds 0-255 components).
-        const PaletteColour& shown = image.palette[image.pixels[c.entry]];
-        EXPECT_NEAR(shown.red, c.colour.red * 255 / 63, 4) << "entry " << c.entry;
-        EXPECT_NEAR(shown.blue, c.colour.blue * 255 / 63, 4) << "entry " << c.entry;
+        for (int grey = 0; grey < 2; grey++) {
+            int entry = c.entry + 32 * grey;
+            const PaletteColour& expected = grey ? c.grey : c.colour;
+            const PaletteColour& held = host_palette[entry];
+            EXPECT_EQ(held.red, expected.red) << "entry " << entry;
+            EXPECT_EQ(held.green, expected.green) << "entry " << entry;
+            EXPECT_EQ(held.blue, expected.blue) << "entry " << entry;
+            // The pixel of value `entry` is shown in that colour (the file holds 0-255 components).
+            const PaletteColour& shown = image.palette[image.pixels[entry]];
+            EXPECT_NEAR(shown.red, expected.red * 255 / 63, 4) << "entry " << entry;
+            EXPECT_NEAR(shown.blue, expected.blue * 255 / 63, 4) << "entry " << entry;
+        }
     }
 }
 
