@@ -78,6 +78,7 @@ extern const MapperBoard mmc3_board;
 extern const MapperBoard aorom_board;
 extern const MapperBoard mapper11_board;
 extern const MapperBoard txsrom_board;
+extern const MapperBoard fme7_board;
 
 // The registers of `fields` into the mapper state area, in list order, and back.
 void mapper_save_fields(std::span<const MapperField> fields, uint8_t* area);

@@ -45,17 +45,54 @@ TEST(BoardCartridges, Mmc3) {
         });
 }
 
+// The lines at which a split picture changes: where the columns swap their colours.
+std::vector<int> split_lines(const std::string& board) {
+    BmpImage picture = read_bmp(board_cartridge_screenshot(board, 20));
+    if (picture.pixels.size() != 256u * 240u) {
+        ADD_FAILURE() << board << ": no picture";
+        return {};
+    }
+    auto pixel = [&](int x, int line) { return picture.pixels[static_cast<size_t>(line) * 256 + x]; };
+    EXPECT_NE(pixel(4, 0), pixel(12, 0)) << board << ": the columns are not drawn";
+    std::vector<int> lines;
+    for (int line = 1; line < 240; line++) {
+        EXPECT_NE(pixel(4, line), pixel(12, line))
+            << board << ": line " << line << " is not a line of columns";
+        if (pixel(4, line) != pixel(4, line - 1)) lines.push_back(line);
+    }
+    return lines;
+}
+
 // The cartridge reloads the line counter with 40 in vertical blank and moves the background by a tile at
 // each interrupt. The counter reaches 0 at the end of line 39 and then every 41 lines; the handler runs
 // in the next line, and the console shows its scroll change from the line after that.
 TEST(BoardCartridges, Mmc3InterruptsSplitThePictureAtTheirLines) {
     constexpr int LATCH = 40;
-    BmpImage picture = read_bmp(board_cartridge_screenshot("mmc3", 20));
-    ASSERT_EQ(picture.pixels.size(), 256u * 240u);
-    auto pixel = [&](int x, int line) { return picture.pixels[static_cast<size_t>(line) * 256 + x]; };
-    ASSERT_NE(pixel(4, 0), pixel(12, 0)) << "the columns are not drawn";
-    for (int line = 0; line < 240; line++) {
-        bool moved = (line / (LATCH + 1)) % 2 == 1;
-        EXPECT_EQ(pixel(4, line), moved ? pixel(12, 0) : pixel(4, 0)) << "line " << line;
-    }
+    std::vector<int> expected;
+    for (int line = LATCH + 1; line < 240; line += LATCH + 1) expected.push_back(line);
+    EXPECT_EQ(split_lines("mmc3"), expected);
+}
+
+TEST(BoardCartridges, Fme7) {
+    expect_board_checks("fme7", {
+                                    {"power-on: banks 0 and 1, then the last two", {0, 1, 14, 15}},
+                                    {"commands 9-B", {3, 4, 5, 15}},
+                                    {"ROM bank 7 at $6000", {7}},
+                                    {"RAM at $6000", {0x5A}},
+                                    {"a write to RAM that is not enabled is dropped", {0x5A}},
+                                    {"character banks 16-23", {16, 17, 18, 19, 20, 21, 22, 23}},
+                                    {"horizontal", {A, A, B, B}},
+                                    {"one screen, lower page", {A, A, A, A}},
+                                    {"one screen, upper page", {B, B, B, B}},
+                                    {"vertical", {A, B, A, B}},
+                                });
+}
+
+// The first interrupt sets the counter to 20 lines' cycles less one: it passes zero in the twentieth
+// slice after the one the handler ran in, and that interrupt's handler moves the background back.
+TEST(BoardCartridges, Fme7CounterSplitsThePictureAfterItsCycles) {
+    constexpr int SECOND_SPLIT_CYCLES = 20 * 113 - 1;
+    std::vector<int> lines = split_lines("fme7");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1] - lines[0], SECOND_SPLIT_CYCLES / 113 + 1);
 }

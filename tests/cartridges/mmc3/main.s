@@ -25,9 +25,6 @@ SPLIT_LATCH = 40
 .segment "FIXED"
     .byte 15
 
-.segment "ZEROPAGE"
-scroll_x: .res 1
-
 .macro set_bank register, bank
     lda #register
     sta BANK_SELECT
@@ -110,43 +107,11 @@ reset:
     set_bank 3, 5
     set_bank 4, 6
     set_bank 5, 7
-    jsr draw_columns
-    load_palette palette
-    lda #DONE_MARK
-    sta results_done
-    wait_vertical_blank
-    lda #%10000000
-    sta PPU_CONTROL
-    lda #%00001010                      ; background on, its left column shown
-    sta PPU_MASK
-    cli
-idle:
-    jmp idle
-
-; Alternate columns of tiles 1 and 2 over the whole first nametable.
-draw_columns:
-    ppu_address $2000
-    ldy #30
-row:
-    ldx #16
-pair:
-    lda #1
-    sta PPU_DATA
-    lda #2
-    sta PPU_DATA
-    dex
-    bne pair
-    dey
-    bne row
-    fill_ppu 0, 64
-    rts
+    show_split_picture
 
 nmi:
     pha
-    lda #0
-    sta scroll_x
-    sta PPU_SCROLL
-    sta PPU_SCROLL
+    reset_split_scroll
     lda #SPLIT_LATCH
     sta IRQ_LATCH
     sta IRQ_RELOAD
@@ -158,32 +123,8 @@ irq:
     pha
     sta IRQ_OFF                         ; acknowledge
     sta IRQ_ON
-    lda scroll_x
-    eor #8
-    sta scroll_x
-    bit PPU_STATUS
-    sta PPU_SCROLL
-    lda #0
-    sta PPU_SCROLL
+    toggle_split_scroll
     pla
     rti
 
-    board_test_routines
-
-.segment "RODATA"
-palette:
-    .byte $0F, $16, $2A, $30
-    .res 28, $0F
-
-.segment "VECTORS"
-    .word nmi, reset, irq
-
-.segment "CHARS"
-    .byte 0                             ; bank 0: its number, then tile 1 in colour 1 and tile 2 in colour 2
-    .res 15, 0
-    .res 8, $FF
-    .res 8, 0
-    .res 8, 0
-    .res 8, $FF
-    .res $400 - 48, 0
-    numbered_banks 1, 127, $400
+    split_board_end
