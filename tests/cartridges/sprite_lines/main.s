@@ -1,0 +1,96 @@
+; Sprites and the mask register as the console shows them. Ten sprites share the lines 100-107 and only
+; the eight lowest-numbered show; the backdrop is green when the sprite-overflow flag was up at vertical
+; blank, red when it was not. The mask hides the background and the sprites in the leftmost eight
+; columns: a strip of backdrop runs down the left edge, a sprite at X 0 is hidden and one at X 4 shows
+; its right half. While Start is held the mask's greyscale bit is set and the whole picture is grey.
+.include "console.inc"
+.include "tiles.inc"
+
+nrom_header 0
+
+MASK_SHOWN = %00011000      ; background and sprites, both left out of the leftmost eight columns
+MASK_GREYSCALE = %00000001
+START_BUTTON = %00001000
+OVERFLOW_BIT = %00100000
+GREEN = $2A
+RED = $16
+
+.segment "ZEROPAGE"
+buttons: .res 1
+status: .res 1
+
+.segment "CODE"
+reset:
+    console_start
+    load_palette palette
+    ppu_address $2000
+    ldy #4                  ; 1024 bytes: the checkerboard tile and palette 0 everywhere
+fill_screen:
+    fill_ppu 5, 0
+    dey
+    bne fill_screen
+    ppu_address $23C0
+    fill_ppu 0, 64
+    hide_sprites
+    ldx #0
+copy_sprites:
+    lda sprites, x
+    sta $0200, x
+    inx
+    cpx #sprites_end - sprites
+    bne copy_sprites
+    wait_vertical_blank
+    lda #%10000000
+    sta PPU_CONTROL
+forever:
+    jmp forever
+
+nmi:
+    pha
+    txa
+    pha
+    lda PPU_STATUS          ; the overflow flag stays up until the picture starts again
+    sta status
+    read_joypad buttons
+    ppu_address $3F00
+    lda status
+    and #OVERFLOW_BIT
+    beq no_overflow
+    lda #GREEN
+    jmp set_backdrop
+no_overflow:
+    lda #RED
+set_backdrop:
+    sta PPU_DATA
+    refresh_sprites_and_scroll
+    lda buttons
+    and #START_BUTTON
+    beq colour
+    lda #MASK_SHOWN | MASK_GREYSCALE
+    jmp set_mask
+colour:
+    lda #MASK_SHOWN
+set_mask:
+    sta PPU_MASK
+    pla
+    tax
+    pla
+irq:
+    rti
+
+.segment "RODATA"
+palette:
+    .byte RED, $01, $11, $21,  RED, $01, $11, $21,  RED, $01, $11, $21,  RED, $01, $11, $21
+    .byte RED, $27, $17, $28,  RED, $30, $30, $30,  RED, $14, $24, $34,  RED, $19, $29, $39
+sprites:
+    ; Ten solid sprites on one line, 22 columns apart: the ninth and tenth are not shown.
+    .repeat 10, number
+    .byte 99, 3, number & 3, 16 + 22 * number
+    .endrepeat
+    .byte 149, 4, $01, 0     ; at X 0: wholly in the hidden columns
+    .byte 169, 3, $01, 4     ; at X 4: its right half shows
+    .byte 189, 4, $01, 40    ; clear of the left columns, for comparison
+sprites_end:
+
+.segment "VECTORS"
+    .word nmi, reset, irq
