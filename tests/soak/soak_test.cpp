@@ -108,8 +108,9 @@ TEST_P(Soak, HundredThousandFramesOfRandomPlayWithSavesAndLoads) {
     EXPECT_LE(whole.peak_kilobytes, first.peak_kilobytes + GROWTH_ALLOWED_KB)
         << "peak at " << SHORT_RUN_FRAMES << " frames " << first.peak_kilobytes << " KB, at " << SOAK_FRAMES
         << " frames " << whole.peak_kilobytes << " KB";
-    EXPECT_EQ(read_binary_file(directory + "/" + std::filesystem::path(image).stem().string() + ".sq0").size(),
-              82312u)
+    // The fixed layout of 82312 bytes and the extension block's tag and length at least.
+    EXPECT_GE(read_binary_file(directory + "/" + std::filesystem::path(image).stem().string() + ".sq0").size(),
+              82312u + 8)
         << "F5 saved no state";
 }
 
