@@ -12,10 +12,11 @@ TEST(Autosave, BatteryRamIsOnDiskBeforeTheProgramIsKilled) {
     // seconds and is killed, without its shut-down, as soon as the battery file appears.
     // run_process puts "cd DIRECTORY &&" in front: the "true;" keeps that change of directory out of the
     // background job.
-    const std::string command = std::string("true; '") + TARNWICK_HEADLESS + "' --frames 100000000 '" + image +
-                                "' >/dev/null & pid=$!; tries=0;"
-                                " while [ ! -f battery.sav ] && [ $tries -lt 600 ]; do sleep 0.05; tries=$((tries+1)); done;"
-                                " kill -9 $pid; wait $pid; ls";
+    const std::string command =
+        std::string("true; '") + TARNWICK_HEADLESS + "' --frames 100000000 '" + image +
+        "' >/dev/null & pid=$!; tries=0;"
+        " while [ ! -f battery.sav ] && [ $tries -lt 600 ]; do sleep 0.05; tries=$((tries+1)); done;"
+        " kill -9 $pid; wait $pid; ls";
     ProcessResult result = run_process(command, directory);
     std::vector<unsigned char> battery = read_binary_file(directory + "/battery.sav");
     ASSERT_EQ(battery.size(), 8192u) << result.output;

@@ -56,7 +56,7 @@ protected:
 
     // No temporary file of an interrupted write is left anywhere in the directory.
     void expect_no_partial_files() const {
-        for (const auto& entry : std::filesystem::directory_iterator(directory))
-            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+            EXPECT_NE(entry.path().filename().string().rfind(".tarnwick-", 0), 0u) << entry.path();
     }
 };

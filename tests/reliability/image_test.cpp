@@ -1,4 +1,8 @@
 // Images the program cannot run end it with one line saying why, and cost no save data.
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "bad_input.h"
 
 namespace {
@@ -62,4 +66,31 @@ TEST_F(BadInput, HeaderTailsThatStillRun) {
         EXPECT_EQ(run("game.nes").output, BANNER) << c.what;
         EXPECT_EQ(read_binary_file(file("game.sav")).size(), 8192u) << c.what;
     }
+}
+
+// Only a file is read as the image, once, without waiting on what is not one; a pipe from the shell's
+// <(command) is a file read once, and runs.
+TEST_F(BadInput, ImagesThatAreNotFiles) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* message;
+    } cases[] = {
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "Error: game.nes is a directory\n"},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "Error: game.nes is not a regular file\n"},
+        {"a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "Error: game.nes is not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(file("game.nes"));
+        c.make(file("game.nes"));
+        EXPECT_EQ(run("game.nes", 10, "", 1).output, BANNER + c.message) << c.what;
+    }
+    write("cartridge.nes", ines_image(0x00, 0x00));
+    ProcessResult piped = run_process(
+        std::string("bash -c \"'") + TARNWICK_HEADLESS + "' --frames 10 <(cat cartridge.nes)\"", directory);
+    EXPECT_EQ(piped.exit_status, 0) << piped.output;
+    EXPECT_EQ(piped.output, BANNER);
 }

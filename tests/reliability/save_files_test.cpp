@@ -1,5 +1,9 @@
 // Battery and state files of the wrong size or of another game: taken where they can be, refused with
 // one line where they cannot, and never left half written.
+#include <unistd.h>
+
+#include <functional>
+
 #include "bad_input.h"
 
 namespace {
@@ -88,4 +92,110 @@ TEST_F(BadInput, StartDirectoryThatIsNotWritable) {
             "Error: cannot write in /proc, settings, battery RAM and save states are not kept\n"
             "Error: cannot write /proc/cfg.ini (No such file or directory), the settings are not saved\n"
             "Error: cannot write the battery file /proc/battery.sav\n");
+}
+
+// Battery RAM and save states replace their files through a temporary with a unique name: a link planted
+// at a guessable name is never followed, a link the player made stays a link to the file it names, a
+// read-only file is left alone, and the image itself is never written over.
+TEST_F(BadInput, SaveFilesAreReplacedOnlyWhereThePlayerMeantThem) {
+    const std::vector<unsigned char> kept(8192, 0x10);
+    const std::string saved = " saved";  // F5 then writes the state; the run's end writes the battery
+    const struct {
+        const char* what;
+        const char* image;  // the name the battery cartridge is run under
+        std::function<void()> prepare;
+        std::string message;  // after the banner
+        std::function<void()> check;
+    } cases[] = {
+        {"links planted at the old temporary names", "game.nes",
+         [&] {
+             write("victim", text_bytes("victim"));
+             std::filesystem::create_symlink(file("victim"), file("game.sav.tmp"));
+             std::filesystem::create_symlink(file("victim"), file("game.sq0.tmp"));
+         },
+         "",
+         [&] {
+             EXPECT_EQ(read_text_file(file("victim")), "victim");
+             EXPECT_EQ(read_binary_file(file("game.sav")).size(), 8192u);
+             EXPECT_GE(read_binary_file(file("game.sq0")).size(), STATE_SIZE);
+         }},
+        {"a battery file that is a link", "game.nes",
+         [&] {
+             std::filesystem::create_directory(file("saves"));
+             std::filesystem::create_symlink("saves/real.sav", file("game.sav"));
+         },
+         "",
+         [&] {
+             EXPECT_TRUE(std::filesystem::is_symlink(file("game.sav")));
+             std::vector<unsigned char> battery = read_binary_file(file("saves/real.sav"));
+             ASSERT_EQ(battery.size(), 8192u);
+             EXPECT_EQ(battery[0], 1) << "the cartridge counts its starts";
+         }},
+        {"a read-only battery file", "game.nes",
+         [&] {
+             write("game.sav", kept);
+             std::filesystem::permissions(file("game.sav"), std::filesystem::perms::owner_read);
+         },
+         "Error: cannot write the battery file " + file("game.sav") + "\n",
+         [&] { EXPECT_EQ(read_binary_file(file("game.sav")), kept); }},
+        {"an image named like its battery file", "game.sav", [] {},
+         "Error: " + file("game.sav") + " is the rom image itself, battery RAM is not saved\n",
+         [&] { EXPECT_EQ(read_binary_file(file("game.sav")), read_binary_file(BATTERY_CARTRIDGE)); }},
+        {"an image named like its state file", "game.sq0", [] {},
+         "Error: " + file("game.sq0") + " is the rom image itself, the state was not saved\n",
+         [&] { EXPECT_EQ(read_binary_file(file("game.sq0")), read_binary_file(BATTERY_CARTRIDGE)); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            std::filesystem::remove_all(entry.path());
+        std::filesystem::copy_file(BATTERY_CARTRIDGE, file(c.image));
+        c.prepare();
+        EXPECT_EQ(run(c.image, 10, "5 press 51\n6 release 51\n").output, BANNER + c.message) << c.what;  // F5
+        c.check();
+        expect_no_partial_files();
+    }
+}
+
+// Two copies of the program saving into the same directory at the same time never share a temporary:
+// both finish without a complaint and leave whole files.
+TEST_F(BadInput, TwoCopiesSavingAtOnce) {
+    std::filesystem::copy_file(BATTERY_CARTRIDGE, file("game.nes"));
+    std::string script;
+    for (int frame = 2; frame < 200; frame += 2)
+        script += std::to_string(frame) + " press 51\n" + std::to_string(frame + 1) + " release 51\n";
+    write("input.txt", text_bytes(script));
+    const std::string copy =
+        std::string("'") + TARNWICK_HEADLESS + "' --frames 200 --script input.txt game.nes";
+    // One group, so that run_process's change of directory holds for both copies.
+    ProcessResult result = run_process(
+        "{ " + copy + " & first=$!; " + copy + "; second=$?; wait $first; echo status $? $second; }",
+        directory);
+    EXPECT_EQ(result.output, BANNER + BANNER + "status 0 0\n");
+    EXPECT_GE(read_binary_file(file("game.sq0")).size(), STATE_SIZE);
+    EXPECT_EQ(read_binary_file(file("game.sav")).size(), 8192u);
+    expect_no_partial_files();
+}
+
+// A battery file the program cannot read is not a missing one: the game runs without it, and nothing is
+// written over it, so the save survives for a run that can read it.
+TEST_F(BadInput, UnreadableBatteryFileIsLeftAlone) {
+    const bool root = geteuid() == 0;
+    if (root && run_process("command -v setpriv", "/").exit_status != 0)
+        GTEST_SKIP()
+            << "running as root without setpriv: no way to run the program as a user who cannot read";
+    std::filesystem::copy_file(BATTERY_CARTRIDGE, file("game.nes"));
+    const std::vector<unsigned char> kept(8192, 0x33);
+    write("game.sav", kept);
+    std::filesystem::permissions(file("game.sav"), std::filesystem::perms::none);
+    // As root, the program runs as nobody in a directory anyone may write to.
+    std::filesystem::permissions(directory, std::filesystem::perms::all);
+    std::filesystem::permissions(file("game.nes"), std::filesystem::perms::all);
+    const std::string user = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    ProcessResult result = run_process(user + "'" + TARNWICK_HEADLESS + "' --frames 400 game.nes", directory);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output,
+              BANNER + "Error: " + file("game.sav") +
+                  " cannot be read (Permission denied), battery RAM not loaded and the file left alone\n");
+    std::filesystem::permissions(file("game.sav"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(read_binary_file(file("game.sav")), kept);
 }
