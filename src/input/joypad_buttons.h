@@ -10,7 +10,8 @@ struct JoypadButton {
     uint8_t mask;               // its bit in the button byte, in the console's read-out order
     int KeyBindings::*binding;  // its key in a set of bindings
     int default_key;            // player 1's key when cfg.ini names none
-    const char* config_key;     // its key in the [keys] section
+    int default_pad_button;     // the pads' button when cfg.ini names none
+    const char* config_key;     // its key in the [keys], [keys2] and [pad] sections
     const char* menu_label;     // its entry in the Keys menu
     const char* dialog_name;    // "Set ..." and "Press key for ..." in its key dialog
     int menu_row;               // its place in the Keys menu, from 0 at the top

@@ -57,6 +57,7 @@ void start_vertical_blank() {
         audio_write_frame(sample_buffer, SAMPLES_PER_FRAME);
     }
     joypad_state.pad1_buttons = static_cast<uint32_t>(joypad_poll(1));
+    joypad_state.pad2_buttons = static_cast<uint32_t>(joypad_poll(2));
     CpuSpace[0x2002] |= STATUS_VERTICAL_BLANK;
     vertical_blank_nmi_due = 1;
     // Once a frame, between two CPU slices: a save the game made reaches its file within seconds.

@@ -29,6 +29,11 @@ void input_move_mouse(int x, int y);                 // clamped to the picture
 void input_set_mouse_button(int button_bit, bool down);
 void input_release_all();  // keys and buttons up; the key buffer is kept
 void input_reset();        // all of the above, an empty key buffer and the mouse at 0,0
+// Pads: a button held or let go (a press also goes into the pad press buffer); the left stick's position on
+// each axis, -32768 to 32767; everything of a pad let go, when it is unplugged.
+void input_set_pad_button(int pad, int button, bool down);
+void input_set_pad_stick(int pad, int x, int y);
+void input_release_pad(int pad);
 // The key-state entry as it stands, without handling events first.
 bool input_key_held(int key_code);
 

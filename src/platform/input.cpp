@@ -11,29 +11,43 @@ namespace {
 constexpr size_t KEY_BUFFER_SIZE = 64;
 
 // Unread presses, oldest first, in a fixed ring: pressing keys while a game runs takes nothing from the heap.
-struct KeyBuffer {
-    std::array<int, KEY_BUFFER_SIZE> presses{};
+// Presses beyond CAPACITY unread ones are dropped.
+template <size_t CAPACITY>
+struct PressBuffer {
+    std::array<int, CAPACITY> presses{};
     size_t oldest = 0;
     size_t count = 0;
 
     bool empty() const { return count == 0; }
-    bool full() const { return count == KEY_BUFFER_SIZE; }
+    bool full() const { return count == CAPACITY; }
     void push(int value) {
-        presses[(oldest + count) % KEY_BUFFER_SIZE] = value;
+        presses[(oldest + count) % CAPACITY] = value;
         count++;
     }
     int pop() {
         int value = presses[oldest];
-        oldest = (oldest + 1) % KEY_BUFFER_SIZE;
+        oldest = (oldest + 1) % CAPACITY;
         count--;
         return value;
     }
     void clear() { oldest = count = 0; }
 };
 
+// Only the key dialogs read pad presses; a few unread ones are enough.
+constexpr size_t PAD_BUFFER_SIZE = 16;
+// The left stick holds a direction once pushed this far from the middle, half of its travel.
+constexpr int STICK_THRESHOLD = 16384;
+
+struct Pad {
+    std::array<bool, PAD_BUTTON_COUNT> held{};
+    int stick_x = 0, stick_y = 0;
+};
+
 struct InputState {
     std::array<bool, KEY_MAX> held{};
-    KeyBuffer buffer;
+    PressBuffer<KEY_BUFFER_SIZE> buffer;
+    std::array<Pad, PAD_COUNT> pads{};
+    PressBuffer<PAD_BUFFER_SIZE> pad_presses;
     MouseState mouse{0, 0, 0};
     // Buttons pressed since the last mouse_poll: the menu looks at the mouse once a drawn frame, and a
     // click whose press and release both fall between two looks still counts as one look with it down.
@@ -41,6 +55,10 @@ struct InputState {
 };
 
 InputState input;
+
+bool pad_valid(int pad, int button) {
+    return pad >= 0 && pad < PAD_COUNT && button >= 0 && button < PAD_BUTTON_COUNT;
+}
 
 }  // namespace
 
@@ -72,8 +90,49 @@ void input_set_mouse_button(int button_bit, bool down) {
         input.mouse.buttons &= ~button_bit;
 }
 
+void input_set_pad_button(int pad, int button, bool down) {
+    if (!pad_valid(pad, button)) return;
+    input.pads[pad].held[button] = down;
+    if (down && !input.pad_presses.full()) input.pad_presses.push(button);
+}
+
+void input_set_pad_stick(int pad, int x, int y) {
+    if (!pad_valid(pad, 0)) return;
+    input.pads[pad].stick_x = x;
+    input.pads[pad].stick_y = y;
+}
+
+void input_release_pad(int pad) {
+    if (pad_valid(pad, 0)) input.pads[pad] = Pad();
+}
+
+bool pad_button_down(int pad, int button) {
+    platform_pump_events();
+    if (!pad_valid(pad, button)) return false;
+    const Pad& held = input.pads[pad];
+    if (held.held[button]) return true;
+    switch (button) {
+        case PAD_UP:
+            return held.stick_y <= -STICK_THRESHOLD;
+        case PAD_DOWN:
+            return held.stick_y >= STICK_THRESHOLD;
+        case PAD_LEFT:
+            return held.stick_x <= -STICK_THRESHOLD;
+        case PAD_RIGHT:
+            return held.stick_x >= STICK_THRESHOLD;
+        default:
+            return false;
+    }
+}
+
+int pad_take_press() {
+    platform_pump_events();
+    return input.pad_presses.empty() ? -1 : input.pad_presses.pop();
+}
+
 void input_release_all() {
     input.held.fill(false);
+    input.pads.fill(Pad());
     input.mouse.buttons = 0;
     input.buttons_pressed_since_poll = 0;
 }

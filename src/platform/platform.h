@@ -127,6 +127,28 @@ int readkey();
 // Empties the key buffer.
 void clear_keybuf();
 
+// ---- Game controllers ---------------------------------------------------------------------------------------
+// Buttons in the layout of SDL's game controllers (and of its mapping database): the four face buttons by
+// their place, Back, Guide, Start, the sticks' clicks, the shoulders, then the d-pad.
+// clang-format off
+enum PadButton : int {
+    PAD_SOUTH, PAD_EAST, PAD_WEST, PAD_NORTH, PAD_BACK, PAD_GUIDE, PAD_START, PAD_LEFT_STICK, PAD_RIGHT_STICK,
+    PAD_LEFT_SHOULDER, PAD_RIGHT_SHOULDER, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT,
+    PAD_BUTTON_COUNT
+};
+// clang-format on
+// Pads 0 and 1: the first and the second connected; a pad plugged in takes the first free place.
+constexpr int PAD_COUNT = 2;
+// True while the button is held on the pad. The left stick pushed past half way holds its direction of the
+// d-pad. False for pads not connected and numbers outside the tables.
+bool pad_button_down(int pad, int button);
+// Takes the next button pressed on any pad from the pad's own press buffer; -1 when there is none.
+int pad_take_press();
+// The name a button is stored under in cfg.ini (SDL's: "a" is the south button, "b" the east, "back",
+// "start", "dpup", ...), and the button of a name, -1 for an unknown one.
+const char* pad_button_name(int button);
+int pad_button_from_name(const std::string& name);
+
 // ---- Mouse ------------------------------------------------------------------------------------------------
 struct MouseState {
     int x;        // picture coordinates, 0-255

@@ -29,8 +29,8 @@ TEST_F(ProgramTest, ScreenshotWritesThePictureWithoutTheMenu) {
         }
     EXPECT_EQ(differing, 0);
     // The window has the menu bar along the top; the file has the title's backdrop there, as the window
-    // shows it right of the bar.
-    Rgb backdrop = shown.at(250, 0);
+    // shows it right of the bar (which ends at x = 250, under the last letter of "Player 2").
+    Rgb backdrop = shown.at(255, 0);
     for (int x = 0; x <= 178; x += 8) {
         PaletteColour colour = written.palette[written.pixels[x]];
         EXPECT_TRUE(is_colour(shown.at(x, 0), 0, 0, 255));

@@ -32,6 +32,7 @@ struct Played {
     int frame_count;  // the cartridge's count of vertical blanks
     int starts;       // the cartridge's count of starts since power-on
     int buttons;      // joypad 1 as the cartridge last read it
+    int buttons2;     // joypad 2
     int32_t slot;
     bool full_screen;
     int rewind_states;  // kept at the end
@@ -69,6 +70,7 @@ Played play(const std::string& script, const std::string& settings, const std::s
     played.frame_count = CpuSpace[0x6000] | CpuSpace[0x6001] << 8;
     played.starts = CpuSpace[0x0300];
     played.buttons = CpuSpace[0x6002];
+    played.buttons2 = CpuSpace[0x6003];
     played.slot = state_slot;
     played.full_screen = screen_full_screen();
     played.rewind_states = rewind_states_kept();
@@ -162,5 +164,37 @@ TEST(HotKeysInPlay, EachKeyActsOnTheRunningGame) {
             EXPECT_TRUE(std::filesystem::exists(played.directory + "/" + c.state_file)) << c.what;
             EXPECT_FALSE(std::filesystem::exists(played.directory + "/battery_frames.sq0")) << c.what;
         }
+    }
+}
+
+// Both joypads as the game reads them: player 1 from the keys and the first pad, player 2 from the keys of
+// [keys2] and the second pad, the pads' buttons from [pad].
+TEST(JoypadsInPlay, KeysAndPadsReachBothPorts) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string settings;
+        int buttons, buttons2;
+    } cases[] = {
+        {"the first pad's south and east buttons are A and B", "50 pad 1 press a\n51 pad 1 press b\n", "",
+         0x03, 0},
+        {"its Back and Start are Select and Start", "50 pad 1 press back\n51 pad 1 press start\n", "", 0x0C,
+         0},
+        {"the second pad plays joypad 2, its d-pad the cross",
+         "50 pad 2 press dpup\n51 pad 2 press dpright\n", "", 0, 0x90},
+        {"the left stick past half way is the cross", "50 pad 1 stick -20000 20000\n", "", 0x60, 0},
+        {"the stick near the middle is nothing", "50 pad 1 stick 10000 -10000\n", "", 0, 0},
+        {"a released button is let go", "50 pad 2 press a\n60 pad 2 release a\n", "", 0, 0},
+        {"keyboard and pad together", "50 press Alt\n51 pad 1 press dpleft\n", "", 0x41, 0},
+        {"[pad] moves A to the west button", "50 pad 1 press x\n51 pad 1 press a\n", "[pad]\na_button = x\n",
+         0x01, 0},
+        {"player 2 has no keys until bound", "50 press A\n", "", 0, 0},
+        {"[keys2] binds them", "50 press A\n51 press Space\n", "[keys2]\na_button = 1\nstart = 75\n", 0,
+         0x09},
+    };
+    for (const Case& c : cases) {
+        Played played = play(c.script, c.settings);
+        EXPECT_EQ(played.buttons, c.buttons) << c.what;
+        EXPECT_EQ(played.buttons2, c.buttons2) << c.what;
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input/joypad.h"
+#include "input/joypad_buttons.h"
 #include "platform/host_common.h"
 #include "platform/platform.h"
 #include "test_support.h"
@@ -83,6 +84,32 @@ TEST_F(KeyBindingsFile, RoundTripKeepsChangedBindings) {
     EXPECT_EQ(key_bindings.left, KEY_A);
     EXPECT_EQ(key_bindings.right, KEY_D);
     EXPECT_EQ(key_bindings.start, KEY_S);
+}
+
+// Player 2's keys and the pads' buttons have sections of their own, which a file written before them
+// lacks: then player 2 has no keys and the pads the common layout; both are kept like [keys].
+TEST_F(KeyBindingsFile, PlayerTwoAndThePadsRoundTrip) {
+    load("[keys]\nleft = 1\n");
+    for (const JoypadButton& button : joypad_buttons) {
+        EXPECT_EQ(player2_key_bindings.*button.binding, 0) << button.config_key;
+        EXPECT_EQ(pad_bindings.*button.binding, button.default_pad_button) << button.config_key;
+    }
+    EXPECT_EQ(pad_bindings.a_button, PAD_SOUTH);
+    EXPECT_EQ(pad_bindings.select, PAD_BACK);
+    player2_key_bindings.up = KEY_W;
+    pad_bindings.b_button = PAD_WEST;
+    keys_save_bindings();
+    ASSERT_EQ(config_flush(), 1);
+    std::string text = read_text_file(path);
+    EXPECT_NE(text.find("[keys2]"), std::string::npos) << text;
+    EXPECT_NE(text.find("b_button = x"), std::string::npos) << text;
+    EXPECT_NE(text.find("select = back"), std::string::npos) << text;
+    load(text + "[pad]\nstart = banana\n", "again.ini");
+    EXPECT_EQ(player2_key_bindings.up, KEY_W);
+    EXPECT_EQ(player2_key_bindings.down, 0);
+    EXPECT_EQ(pad_bindings.b_button, PAD_WEST);
+    EXPECT_EQ(pad_bindings.start, PAD_START) << "an unknown pad button name falls back to the default";
+    EXPECT_EQ(key_bindings.left, KEY_A);
 }
 
 TEST(JoypadPoll, NothingIsPressedBeforeTheBindingsAreRead) {

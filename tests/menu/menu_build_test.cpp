@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "input/joypad.h"
+#include "input/joypad_buttons.h"
 #include "machine/machine.h"
 #include "menu_fixture.h"
 
@@ -22,11 +23,12 @@ TEST_F(ProgramMenuTest, TheProgramsMenusAndEntriesInOrder) {
         {"Settings", 39, {"Frameskip"}},
         {"Keys", 109, {"A button", "B button", "Start", "Select", "Left", "Down", "Up", "Right"}},
         {"Help", 147, {"About", "Hot keys"}},
+        {"Player 2", 185, {"A button", "B button", "Start", "Select", "Left", "Down", "Up", "Right"}},
     };
-    ASSERT_EQ(menu_bar.menu_count, 4);
+    ASSERT_EQ(menu_bar.menu_count, 5);
     EXPECT_EQ(menu_bar.x, 0);
     EXPECT_EQ(menu_bar.y, 0);
-    for (int index = 0; index < 4; index++) {
+    for (int index = 0; index < 5; index++) {
         const Case& c = cases[index];
         EXPECT_STREQ(menu(index).title, c.title);
         EXPECT_EQ(menu(index).x, c.x);
@@ -77,6 +79,39 @@ TEST_F(ProgramMenuTest, EachKeysEntryBindsTheNextKeyOtherThanEsc) {
         EXPECT_EQ(screen_bitmap()->row(105)[245], 215);
         EXPECT_EQ(screen_bitmap()->row(105)[246], 0);
     }
+}
+
+// Player 2's entries bind player 2's keys; a pad button pressed in either dialog becomes the pads' button,
+// and one pressed before the dialog opened does not.
+TEST_F(ProgramMenuTest, PlayerTwoEntriesAndPadButtonsBindTheirOwnTable) {
+    struct Case {
+        int menu;
+        int item;
+        const char* script;
+        int KeyBindings::*binding;
+        int key, pad_button;  // expected in player 2's keys and in the pads' buttons
+        const char* title;
+    } cases[] = {
+        {4, 0, "3 press W\n", &KeyBindings::a_button, KEY_W, PAD_SOUTH, "Set player 2 A button"},
+        {4, 7, "3 pad 2 press y\n", &KeyBindings::right, 0, PAD_NORTH, "Set player 2 Right"},
+        {2, 1, "0 pad 1 press x\n3 pad 1 press leftshoulder\n", &KeyBindings::b_button, 0, PAD_LEFT_SHOULDER,
+         "Set B button"},
+    };
+    for (const Case& c : cases) {
+        KeyBindings player1 = key_bindings;
+        player2_key_bindings = KeyBindings{};
+        for (const JoypadButton& button : joypad_buttons)
+            pad_bindings.*button.binding = button.default_pad_button;
+        run_script(c.script);
+        menu(c.menu).items[c.item].handler();
+        EXPECT_EQ(player2_key_bindings.*c.binding, c.key) << c.title;
+        EXPECT_EQ(pad_bindings.*c.binding, c.pad_button) << c.title;
+        EXPECT_EQ(std::memcmp(&key_bindings, &player1, sizeof player1), 0) << c.title;
+        EXPECT_TRUE(shows_text(screen_bitmap(), c.title, 30, 65, 201)) << c.title;
+    }
+    player2_key_bindings = KeyBindings{};
+    for (const JoypadButton& button : joypad_buttons)
+        pad_bindings.*button.binding = button.default_pad_button;
 }
 
 TEST_F(ProgramMenuTest, ExitAsksTheMainLoopToEnd) {

@@ -2,6 +2,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -18,11 +19,13 @@ TEST(Script, EveryActionIsReadAndEventsComeOrderedByFrame) {
                                     "50 mouse 300 -4\r\n"
                                     "60 button right down\n"
                                     "61 button left up\n"
-                                    "90 quit\n",
+                                    "90 quit\n"
+                                    "70 pad 2 press dpleft\n"
+                                    "71 pad 1 stick -32768 32767\n",
                                     events, error),
               1)
         << error;
-    ASSERT_EQ(events.size(), 9u);
+    ASSERT_EQ(events.size(), 11u);
     EXPECT_EQ(events[0].frame, 10u);
     EXPECT_EQ(events[0].action, ScriptAction::press);
     EXPECT_EQ(events[0].key, KEY_UP);
@@ -39,8 +42,15 @@ TEST(Script, EveryActionIsReadAndEventsComeOrderedByFrame) {
     EXPECT_TRUE(events[6].down);
     EXPECT_EQ(events[7].button_bit, 1);
     EXPECT_FALSE(events[7].down);
-    EXPECT_EQ(events[8].action, ScriptAction::quit);
-    EXPECT_EQ(events[8].frame, 90u);
+    EXPECT_EQ(events[8].action, ScriptAction::pad_press);
+    EXPECT_EQ(events[8].pad, 1);
+    EXPECT_EQ(events[8].key, PAD_LEFT);
+    EXPECT_EQ(events[9].action, ScriptAction::pad_stick);
+    EXPECT_EQ(events[9].pad, 0);
+    EXPECT_EQ(events[9].x, -32768);
+    EXPECT_EQ(events[9].y, 32767);
+    EXPECT_EQ(events[10].action, ScriptAction::quit);
+    EXPECT_EQ(events[10].frame, 90u);
 }
 
 TEST(Script, AMalformedLineIsRefusedWithItsNumber) {
@@ -61,6 +71,11 @@ TEST(Script, AMalformedLineIsRefusedWithItsNumber) {
         {"12 button middle down", "left or right"},
         {"12 button left pressed", "left or right"},
         {"12 quit now", "takes 0"},
+        {"12 pad 3 press a", "1 or 2"},
+        {"12 pad 1 press z", "unknown pad button"},
+        {"12 pad 1 press a b", "unknown pad button"},
+        {"12 pad 2 stick 40000 0", "stick X Y"},
+        {"12 pad 2 push a", "stick X Y"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptEvent> events;

@@ -50,6 +50,15 @@ void fire(const ScriptEvent& event) {
         case ScriptAction::button:
             input_set_mouse_button(event.button_bit, event.down);
             break;
+        case ScriptAction::pad_press:
+            input_set_pad_button(event.pad, event.key, true);
+            break;
+        case ScriptAction::pad_release:
+            input_set_pad_button(event.pad, event.key, false);
+            break;
+        case ScriptAction::pad_stick:
+            input_set_pad_stick(event.pad, event.x, event.y);
+            break;
         case ScriptAction::quit:
             run.quit_event = true;
             break;

@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -76,6 +77,32 @@ bool parse_arguments(std::istringstream& words, const std::string& action, const
             error = "button takes left or right, then down or up";
             return false;
         }
+        return true;
+    }
+    if (action == "pad") {
+        long long number = 0;
+        if (!parse_number(first, 1, PAD_COUNT, number)) {
+            error = "pad takes the pad's number, 1 or 2, first";
+            return false;
+        }
+        event.pad = static_cast<int>(number - 1);
+        std::string fourth;
+        words >> fourth;
+        if (second == "press" || second == "release") {
+            event.action = second == "press" ? ScriptAction::pad_press : ScriptAction::pad_release;
+            event.key = pad_button_from_name(extra);
+            if (event.key < 0 || !fourth.empty()) error = "unknown pad button \"" + extra + "\"";
+            return error.empty();
+        }
+        long long x = 0, y = 0;
+        event.action = ScriptAction::pad_stick;
+        if (second != "stick" || !parse_number(extra, -32768, 32767, x) ||
+            !parse_number(fourth, -32768, 32767, y)) {
+            error = "pad N takes press BUTTON, release BUTTON or stick X Y";
+            return false;
+        }
+        event.x = static_cast<int>(x);
+        event.y = static_cast<int>(y);
         return true;
     }
     if (action == "quit") {

@@ -46,6 +46,7 @@ void update_mouse_position() {
 void sdl_handle_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (sdl_handle_pad_event(event)) continue;
         switch (event.type) {
             case SDL_QUIT: window_closed = true; break;
             case SDL_KEYDOWN:

@@ -11,3 +11,8 @@ void sdl_handle_events();
 void sdl_refresh_screen();
 // Waits about `milliseconds` in short sleeps, handling events meanwhile.
 void sdl_wait(int milliseconds);
+// Game controllers: the subsystem started (false when SDL has none), every pad closed, and one event
+// handled (false for events that are not a pad's).
+bool sdl_pads_open();
+void sdl_pads_close();
+bool sdl_handle_pad_event(const SDL_Event& event);

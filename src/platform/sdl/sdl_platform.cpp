@@ -26,6 +26,8 @@ int platform_start() {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 0;
     }
+    // Without a game-controller layer the keyboard still plays.
+    if (!sdl_pads_open()) std::fprintf(stderr, "SDL: game controllers: %s\n", SDL_GetError());
     install_quit_signals();
     std::atexit(platform_stop);
     start_ticks = SDL_GetTicks64();
@@ -37,6 +39,7 @@ void platform_stop() {
     if (!started) return;
     audio_stream_close();
     screen_close();
+    sdl_pads_close();
     SDL_Quit();
     started = false;
 }
