@@ -39,7 +39,7 @@ struct BusyPicture {
 void whole_frame(benchmark::State& state) {
     BusyPicture picture(state.range(0) != 0);
     for (auto _ : state) {
-        render_span(0, 239, 3, 5);
+        render_span(0, 239, 5 << 12, 3);  // fine Y 5, fine X 3
         benchmark::DoNotOptimize(picture.frame.pixels[0]);
     }
     state.SetItemsProcessed(state.iterations());
@@ -49,7 +49,9 @@ BENCHMARK(whole_frame)->Arg(0)->Arg(1)->ArgName("tall_sprites");
 void band_per_tile_row(benchmark::State& state) {
     BusyPicture picture(false);
     for (auto _ : state) {
-        for (int line = 0; line < 240; line += 8) render_span(line, line + 7, line, 0);
+        // Each band scrolled further to the right, starting at its own tile row.
+        for (int line = 0; line < 240; line += 8)
+            render_span(line, line + 7, line << 2 | line >> 3, line & 7);
         benchmark::DoNotOptimize(picture.frame.pixels[0]);
     }
     state.SetItemsProcessed(state.iterations());

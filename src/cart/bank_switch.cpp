@@ -6,6 +6,7 @@
 #include "cart/cart.h"
 #include "cart/mapper.h"
 #include "machine/machine.h"
+#include "machine/ppu.h"
 
 int32_t prg_mask = 0;
 int32_t chr_mask = 0;
@@ -69,6 +70,8 @@ static void map_program(uint32_t address, int32_t bank, int size_log2) {
 }
 
 static void map_character(uint32_t address, int32_t bank, int size_log2) {
+    // A switch during the picture shows from the next line: what is drawn so far keeps the old patterns.
+    ppu_close_band();
     size_t size = size_t{1} << size_log2;
     copy_bank(PpuSpace == nullptr ? nullptr : PpuSpace + address, ChrRom, chr_rom_size,
               window_offset(bank, size, chr_mask), size);

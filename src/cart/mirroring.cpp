@@ -5,6 +5,7 @@
 
 // The arrangement is noted in CartridgeInfo too, because a save state stores it from there.
 static void set_mirroring(int32_t mode) {
+    ppu_close_band();  // as a bank switch: the lines drawn so far keep the old arrangement
     ppu_set_mirroring(mode);
     cartridge_info.mirroring = mode;
 }

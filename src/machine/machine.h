@@ -31,8 +31,8 @@ extern uint8_t menu_visible;
 // Scheduler state.
 extern int current_line;
 extern int span_start;
-extern int span_scroll_x;
-extern int span_scroll_y;
+extern int span_scroll_address;  // the scroll address (scroll_address.h) of line span_start
+extern int span_fine_x;
 extern int skip_counter;
 extern int sprite0_line;  // the line of sprite 0's top row, taken at line 0
 // Set by the step that starts vertical blank: the next slice takes the NMI a few cycles in.

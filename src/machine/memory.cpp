@@ -13,8 +13,8 @@ uint8_t menu_visible = 0;
 
 int current_line = 0;
 int span_start = 0;
-int span_scroll_x = 0;
-int span_scroll_y = 0;
+int span_scroll_address = 0;
+int span_fine_x = 0;
 int skip_counter = 0;
 int sprite0_line = 0;
 int vertical_blank_nmi_due = 0;

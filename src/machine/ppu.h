@@ -39,8 +39,9 @@ struct PpuRegisterBlock {
     // file written now as the game meant it (the byte they return is the one games discard).
     uint8_t read_pending;
     uint8_t reserved0[3];
-    uint32_t palette_dirty;       // the palette is sent to the display at the end of each rendered frame
-    uint32_t scroll_changed;      // a $2005 write happened since the scheduler last closed a span
+    uint32_t palette_dirty;  // the palette is sent to the display at the end of each rendered frame
+    uint32_t
+        scroll_changed;  // the picture was changed during the current line: a new band starts at the next
     uint32_t single_screen_base;  // $2000 or $2400, noted by the single-screen mirroring setters
     uint8_t write_toggle;         // 1: the next $2005/$2006 write is the first of a pair; 2: the second
     uint8_t scroll_x;
@@ -62,6 +63,10 @@ struct PpuLatches {
     // A $2007 read below the palette answers with the byte fetched by the read before it, then fetches
     // the byte at the address; games read once and discard the answer after setting an address.
     uint8_t read_buffer;
+    // The console's temporary VRAM address (scroll_address.h): where the frame and each line take their
+    // scroll from, built by $2000, $2005 and $2006 writes.
+    uint16_t temporary_address;
+    uint8_t fine_x;  // the horizontal scroll within a tile, from the first $2005 write
 };
 
 extern PpuLatches ppu_latches;
@@ -74,6 +79,13 @@ void ppu_set_mirroring(int32_t mode);
 // Nametable n shows page pages[n] (0 or 1) of the console's 2 KB of nametable memory; answers the code
 // of the arrangement (MIRRORING_BY_BOARD when no other code describes it).
 int32_t ppu_set_nametable_pages(const int pages[4]);
+
+// Draws the open band of the picture with the state it was drawn with, before a change that the lines to
+// come must show: a register write, a board's character-bank switch or mirroring change. Outside the
+// picture it does nothing. Every such change takes effect from the next line.
+void ppu_close_band();
+// During the picture, a $2006 address write moves the scroll to that address from the next line.
+void ppu_move_band(uint16_t scroll_address);
 
 // The CPU's two memory handlers: together they cover $0000-$FFFF.
 uint32_t cpu_bus_read(uint32_t address, const struct ReadHandlerEntry* entry);

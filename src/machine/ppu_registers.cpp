@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/ppu_registers.h"
+#include "machine/scroll_address.h"
 
 constexpr uint16_t PALETTE_START = 0x3F00;
 
@@ -78,27 +79,45 @@ static void data_write(uint8_t value) {
     advance_vram_address();
 }
 
+static void set_temporary_address(uint16_t part, uint32_t bits) {
+    uint16_t kept = ppu_latches.temporary_address & static_cast<uint16_t>(~part);
+    ppu_latches.temporary_address = static_cast<uint16_t>(kept | (bits & part));
+}
+
+// The first write is the horizontal scroll, the second the vertical one; both land in the temporary
+// address, which the picture takes up at the next line (horizontal) or the next frame (vertical).
 static void scroll_write(uint8_t value) {
+    ppu_close_band();
     if (ppu_registers.write_toggle == 1) {
+        set_temporary_address(SCROLL_TILE_COLUMN, value >> 3);
+        ppu_latches.fine_x = value & 7;
         ppu_registers.scroll_x = value;
         ppu_registers.write_toggle = 2;
     } else {
-        // A value past the 240 visible lines is kept as (240 - value) mod 256: 240 becomes 0, 248 stays
-        // 248 (tile row 31, which the renderer folds into the next nametable), 255 becomes 241.
+        set_temporary_address(SCROLL_FINE_Y | SCROLL_TILE_ROW,
+                              (value & 7) << SCROLL_FINE_Y_SHIFT | (value >> 3) << SCROLL_TILE_ROW_SHIFT);
+        // Kept as earlier versions of this program stored it, for them to read a state file written now:
+        // a value past the 240 visible lines as (240 - value) mod 256.
         ppu_registers.scroll_y = value <= 239 ? value : static_cast<uint8_t>(240 - value);
         ppu_registers.write_toggle = 1;
     }
-    ppu_registers.scroll_changed = 1;
 }
 
+// The pair goes through the temporary address too: the first write sets its high six bits (and clears
+// bit 14), the second its low byte and then copies it to the current address, which is the scroll as
+// well as the $2007 address. During the picture the scroll moves there from the next line.
 static void address_write(uint8_t value) {
+    ppu_close_band();
     if (ppu_registers.write_toggle == 1) {
+        set_temporary_address(0x7F00, (value & 0x3F) << 8);
         ppu_registers.address_high = value;
         ppu_registers.write_toggle = 2;
     } else {
-        ppu_registers.vram_address = static_cast<uint16_t>(ppu_registers.address_high * 256 + value);
+        set_temporary_address(0x00FF, value);
+        ppu_registers.vram_address = ppu_latches.temporary_address;
         ppu_registers.write_toggle = 1;
         ppu_registers.read_pending = 1;
+        ppu_move_band(ppu_registers.vram_address);
     }
 }
 
@@ -114,8 +133,10 @@ uint8_t ppu_register_read(uint32_t address) {
 }
 
 static void control_write(uint8_t value) {
+    ppu_close_band();
     uint8_t before = CpuSpace[0x2000];
     CpuSpace[0x2000] = value;
+    set_temporary_address(SCROLL_NAMETABLE, value << SCROLL_NAMETABLE_SHIFT);
     // The console's NMI line is the vertical-blank flag and this bit together: setting the bit while the
     // flag is up raises the NMI at once, unless the one that vertical blank raises is still to come.
     bool enabled_now = (value & CONTROL_NMI) != 0 && (before & CONTROL_NMI) == 0;
@@ -130,6 +151,9 @@ void ppu_register_write(uint32_t address, uint8_t value) {
             control_write(value);
             break;
         case 0x2001:
+            ppu_close_band();
+            CpuSpace[address] = value;
+            break;
         case 0x2003:
             CpuSpace[address] = value;
             break;

@@ -15,8 +15,8 @@ int frame_buffer_create() {
     }
     current_line = 0;
     span_start = 0;
-    span_scroll_x = 0;
-    span_scroll_y = 0;
+    span_scroll_address = 0;
+    span_fine_x = 0;
     skip_counter = 0;
     renderer_bind(frame_buffer, CpuSpace, PpuSpace, SpriteRam);
     return 1;
@@ -37,14 +37,14 @@ int renderer_bind(FrameBuffer* buffer, uint8_t* cpu_space, uint8_t* ppu_space, u
 
 void renderer_unbind() { renderer_bindings = {}; }
 
-void render_span(int first, int last, int scroll_x, int scroll_y) {
+void render_span(int first, int last, int scroll_address, int fine_x) {
     int end = last + 1;
     if (!clip_lines(first, end)) {
         return;
     }
     uint8_t mask = ppu_mask();
     if (mask & MASK_BACKGROUND_ON) {
-        draw_background_covering(first, end, scroll_x, scroll_y);
+        draw_background_covering(first, end, scroll_address, fine_x);
     } else {
         // Without the background the lines are the backdrop, over which the sprites behind it still show.
         std::memset(frame_row(first), 0, static_cast<size_t>(end - first) * FRAME_WIDTH);

@@ -1,4 +1,4 @@
-// The background and sprite renderer: draws bands of scanlines, each with one scroll pair, into the
+// The background and sprite renderer: draws bands of scanlines, each from one scroll address, into the
 // FrameBuffer as palette indices 0-31, or 32-63 for the same colours in grey.
 #pragma once
 
@@ -19,10 +19,12 @@ int frame_buffer_create();
 void frame_buffer_destroy();
 int renderer_bind(FrameBuffer* buffer, uint8_t* cpu_space, uint8_t* ppu_space, uint8_t* sprite_ram);
 void renderer_unbind();
-// Draws lines first to last inclusive; nothing when first > last.
-void render_span(int first, int last, int scroll_x, int scroll_y);
+// Draws lines first to last inclusive; nothing when first > last. The band starts at the scroll address
+// (scroll_address.h) and fine X of its first line, and goes down the lines as the console's address does;
+// the pattern tables and the enables come from the $2000 and $2001 shadows.
+void render_span(int first, int last, int scroll_address, int fine_x);
 // Draw lines first to end - 1.
-void render_background(int first, int end, int scroll_x, int scroll_y);
+void render_background(int first, int end, int scroll_address, int fine_x);
 void render_sprites(int first, int end, int pass);  // pass 1: sprites behind the background, 0: in front
 // Whether more than eight sprites have a row on frame line `line` (0-240), so that the console leaves
 // some out and sets its sprite-overflow flag.

@@ -4,10 +4,10 @@
 
 #include "machine/ppu.h"
 #include "machine/renderer_bindings.h"
+#include "machine/scroll_address.h"
 
 namespace {
 
-constexpr int TILE_ROWS = 30;
 constexpr int ATTRIBUTE_TABLE = 960;
 constexpr int TILE_COLUMNS_DRAWN = 33;  // 32 visible plus the one the fine scroll pulls in
 
@@ -21,7 +21,7 @@ struct Band {
     int line;         // first frame line of the band
     int height;       // 1-8 lines
     int pattern_row;  // the tiles' row drawn on the band's first line
-    int tile_row;     // 0-31 of the nametable
+    int tile_row;     // 0-31 of the nametable (30 and 31 hold the attribute bytes)
 };
 
 // Draws one tile column of a band, starting at row `line_pixels` of the frame; `shown` selects the lanes
@@ -74,41 +74,44 @@ void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* pat
 }
 
 template <bool covering>
-void draw_background(int first, int end, int scroll_x, int scroll_y) {
-    scroll_x &= 0xFF;
-    scroll_y &= 0xFF;
-    uint8_t control = ppu_control();
+void draw_background(int first, int end, int scroll_address, int fine_x) {
+    uint16_t address = static_cast<uint16_t>(scroll_address);
     const uint8_t* patterns =
-        renderer_bindings.ppu_space + ((control & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 0x1000 : 0);
-    int nametable = control & 3;
+        renderer_bindings.ppu_space + ((ppu_control() & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 0x1000 : 0);
+    int nametable = (address & SCROLL_NAMETABLE) >> SCROLL_NAMETABLE_SHIFT;
     int first_column = first_shown_column(MASK_BACKGROUND_LEFT);
-    // The first line's place in the nametables: its tile row and the pattern row within that tile.
-    int scrolled_line = first + scroll_y;
-    Band band{first, std::min(8 - (scrolled_line & 7), end - first), scrolled_line & 7, scrolled_line >> 3};
+    // Every line of the band starts at the same place across the nametables.
+    int scroll_x = (address & SCROLL_TILE_COLUMN) * 8 + (fine_x & 7);
+    int pattern_row = (address & SCROLL_FINE_Y) >> SCROLL_FINE_Y_SHIFT;
+    Band band{first, std::min(8 - pattern_row, end - first), pattern_row,
+              (address & SCROLL_TILE_ROW) >> SCROLL_TILE_ROW_SHIFT};
     while (band.line < end) {
-        if (band.tile_row >= TILE_ROWS) {
-            // Scrolled past the bottom: on with the vertically adjacent nametable for the rest of the call.
-            band.tile_row -= TILE_ROWS;
-            nametable = (nametable + 2) & 3;
-        }
         draw_band<covering>(band, nametable, scroll_x, patterns, first_column);
         band.line += band.height;
-        band.tile_row++;
         band.pattern_row = 0;
         band.height = std::min(end - band.line, 8);
+        // Down the tile rows as the console's address moves on at the end of a tile's last line.
+        if (band.tile_row == LAST_TILE_ROW) {
+            band.tile_row = 0;
+            nametable ^= 2;  // the vertically adjacent nametable
+        } else if (band.tile_row == TILE_ROW_LIMIT) {
+            band.tile_row = 0;
+        } else {
+            band.tile_row++;
+        }
     }
 }
 
 }  // namespace
 
-void render_background(int first, int end, int scroll_x, int scroll_y) {
+void render_background(int first, int end, int scroll_address, int fine_x) {
     if (!clip_lines(first, end)) {
         return;
     }
     // With the background off the lines keep their backdrop and the sprites behind it, as on the console.
-    if (ppu_mask() & MASK_BACKGROUND_ON) draw_background<false>(first, end, scroll_x, scroll_y);
+    if (ppu_mask() & MASK_BACKGROUND_ON) draw_background<false>(first, end, scroll_address, fine_x);
 }
 
-void draw_background_covering(int first, int end, int scroll_x, int scroll_y) {
-    if (clip_lines(first, end)) draw_background<true>(first, end, scroll_x, scroll_y);
+void draw_background_covering(int first, int end, int scroll_address, int fine_x) {
+    if (clip_lines(first, end)) draw_background<true>(first, end, scroll_address, fine_x);
 }

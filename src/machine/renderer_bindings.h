@@ -119,7 +119,7 @@ inline int clip_to_line(int x, uint64_t& pixels, uint64_t& mask) {
 // background pixel written once: the background is drawn covering the lines (its transparent and hidden
 // pixels as 0), and the behind-sprites go afterwards into the pixels it left at 0, the lowest-numbered
 // sprite first.
-void draw_background_covering(int first, int end, int scroll_x, int scroll_y);
+void draw_background_covering(int first, int end, int scroll_address, int fine_x);
 void draw_sprites_into_backdrop(int first, int end);
 void show_in_grey(int first, int end);
 

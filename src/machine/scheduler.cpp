@@ -1,6 +1,7 @@
 // The scanline scheduler: turns the CPU's slices of 113 cycles into the frame's events. The picture is
-// drawn in spans: a span of lines shares one scroll pair and is drawn when a scroll write closes it or
-// when the visible picture ends at line 239.
+// drawn in bands: a band of lines shares the registers, banks and nametable arrangement it is drawn
+// with, and starts at one scroll address; it is drawn when a change closes it or when the visible picture
+// ends at line 239.
 #include <algorithm>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/renderer.h"
+#include "machine/scroll_address.h"
 #include "machine/video.h"
 #include "shell/config.h"
 #include "sound/apu.h"
@@ -20,8 +22,16 @@ namespace {
 
 constexpr int LAST_VISIBLE_LINE = 239;
 
+// The slices between the steps of lines 0 and 239 are the picture's time: what the CPU changes in the
+// slice after step L shows from line L + 1.
+bool picture_in_progress() { return current_line < LAST_VISIBLE_LINE; }
+
 void start_frame() {
+    // Every frame starts from the temporary address, as the console copies it at the end of vertical blank.
     span_start = 0;
+    span_scroll_address = ppu_latches.temporary_address;
+    span_fine_x = ppu_latches.fine_x;
+    ppu_registers.scroll_changed = 0;
     CpuSpace[0x2002] &= ~(STATUS_VERTICAL_BLANK | STATUS_SPRITE0_HIT | STATUS_SPRITE_OVERFLOW);
     // The hit line is fixed for the frame here; moving sprite 0 later does not move it. It is the line of
     // sprite 0's top row, one below its Y byte, where its first pixels meet the background.
@@ -33,7 +43,7 @@ void finish_picture() {
         skip_counter--;
         return;
     }
-    render_span(span_start, LAST_VISIBLE_LINE, span_scroll_x, span_scroll_y);
+    render_span(span_start, LAST_VISIBLE_LINE, span_scroll_address, span_fine_x);
     span_start = LAST_VISIBLE_LINE + 1;
     // A negative count can only come from an edited cfg.ini; counting it down would never show a frame.
     // Fast-forward draws one frame in eight at most, so that drawing never holds it back.
@@ -64,16 +74,14 @@ void start_vertical_blank() {
     battery_autosave();
 }
 
-void follow_scroll() {
+// The band that a change closed goes on at this line: the console copies the horizontal part of the
+// temporary address into the current one at the start of each line.
+void start_band() {
     if (ppu_registers.scroll_changed) {
-        // The closing line is drawn with the old pair and drawn again as the first line of the new span,
-        // so the new pair takes effect from this line.
-        if (skip_counter == 0) {
-            render_span(span_start, current_line, span_scroll_x, span_scroll_y);
-        }
-        span_start = current_line;
-        span_scroll_x = ppu_registers.scroll_x;
-        span_scroll_y = ppu_registers.scroll_y;
+        uint16_t address = static_cast<uint16_t>(span_scroll_address);
+        span_scroll_address =
+            (address & SCROLL_VERTICAL) | (ppu_latches.temporary_address & SCROLL_HORIZONTAL);
+        span_fine_x = ppu_latches.fine_x;
         ppu_registers.scroll_changed = 0;
     }
 }
@@ -97,10 +105,34 @@ void note_sprite_overflow() {
 
 }  // namespace
 
+void ppu_close_band() {
+    if (!picture_in_progress()) {
+        return;
+    }
+    if (span_start <= current_line) {
+        if (skip_counter == 0) {
+            render_span(span_start, current_line, span_scroll_address, span_fine_x);
+        }
+        int lines = current_line + 1 - span_start;
+        span_scroll_address = address_after_lines(static_cast<uint16_t>(span_scroll_address), lines);
+        span_start = current_line + 1;
+    }
+    ppu_registers.scroll_changed = 1;
+}
+
+void ppu_move_band(uint16_t scroll_address) {
+    if (picture_in_progress()) {
+        span_scroll_address = scroll_address;
+    }
+}
+
 void scanline_step() {
     current_line = (current_line + 1) % LINES_PER_FRAME;
     if (mapper_hooks.scanline != nullptr && mapper_hooks.scanline(current_line, CpuSpace[0x2001]) != 0) {
         cpu_irq();
+    }
+    if (current_line > 0 && current_line <= LAST_VISIBLE_LINE) {
+        start_band();
     }
     switch (current_line) {
         case 0:
@@ -116,7 +148,6 @@ void scanline_step() {
             break;
     }
     if (current_line <= LAST_VISIBLE_LINE) {
-        follow_scroll();
         approximate_sprite0_hit();
         note_sprite_overflow();
     }

@@ -117,7 +117,14 @@ void state_fields(Archive& archive, CpuContext& registers) {
 // value, so that a file written before it still loads (the field then takes that value) and a file
 // written after it loads in an older program (which reads the fields it knows and skips the rest).
 template <typename Archive>
-void extension_fields(Archive& /*archive*/) {}
+void extension_fields(Archive& archive) {
+    // The picture unit's $2007 read buffer (1 byte), then its temporary address (2 bytes) and fine X
+    // (1 byte): the scroll the next frame starts from. A file without them starts the next frame at the
+    // top left of nametable 0, until the game writes its scroll again.
+    archive.extended(ppu_latches.read_buffer, uint8_t{0});
+    archive.extended(ppu_latches.temporary_address, uint16_t{0});
+    archive.extended(ppu_latches.fine_x, uint8_t{0});
+}
 
 void store_u32(uint8_t* bytes, uint32_t value) {
     for (int byte = 0; byte < 4; byte++) bytes[byte] = static_cast<uint8_t>(value >> (8 * byte));

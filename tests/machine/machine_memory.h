@@ -29,6 +29,8 @@ protected:
         cartridge_info.chr_banks = 0;
         for (PageWriteHandler& handler : mapper_hooks.page_write_handlers) handler = nullptr;
         ppu_set_mirroring(MIRRORING_VERTICAL);
+        // In vertical blank, where register writes draw nothing.
+        current_line = 241;
     }
 
     void TearDown() override {

@@ -6,7 +6,9 @@ TEST_F(PpuRegisters, DataReadsGiveTheReadBufferThenTheStream) {
     for (int i = 0; i < 4; i++) PpuSpace[0x2000 + i] = static_cast<uint8_t>(0xA0 + i);
     ppu_latches.read_buffer = 0x5C;
     set_vram_address(0x2000);
-    EXPECT_EQ(read(0x2007), 0x5C);  // what the read before fetched
+    EXPECT_EQ(ppu_registers.read_pending, 1);  // kept for earlier versions' state files
+    EXPECT_EQ(read(0x2007), 0x5C);             // what the read before fetched
+    EXPECT_EQ(ppu_registers.read_pending, 0);
     EXPECT_EQ(ppu_registers.vram_address, 0x2001);
     EXPECT_EQ(read(0x2007), 0xA0);
     EXPECT_EQ(read(0x2007), 0xA1);
@@ -90,7 +92,7 @@ TEST_F(PpuRegisters, RepeatsAndWriteOnlyRegistersReadFF) {
     write(0x3FFF, 0x12);
     EXPECT_EQ(CpuSpace[0x2000], 0x80);
     EXPECT_EQ(ppu_registers.scroll_x, 0);
-    EXPECT_EQ(ppu_registers.scroll_changed, 0u);
+    EXPECT_EQ(ppu_latches.temporary_address, 0);
     EXPECT_EQ(CpuSpace[0x2008], 0);
 }
 
@@ -137,29 +139,44 @@ TEST_F(PpuRegisters, SecondScrollWriteAdjustsValuesPastTheVisibleLines) {
         uint8_t stored;
     } cases[] = {{0x00, 0x00}, {0xEF, 0xEF}, {0xF0, 0x00}, {0xF8, 0xF8}, {0xFF, 0xF1}};
     for (const Case& c : cases) {
-        ppu_registers.scroll_changed = 0;
         write(0x2005, 0x07);
         write(0x2005, c.written);
         EXPECT_EQ(ppu_registers.scroll_x, 0x07);
         EXPECT_EQ(ppu_registers.scroll_y, c.stored) << int(c.written);
-        EXPECT_EQ(ppu_registers.scroll_changed, 1u);
     }
 }
 
-TEST_F(PpuRegisters, AddressWritesLeaveTheScrollAlone) {
-    write(0x2006, 0x3F);
-    write(0x2006, 0x00);
-    EXPECT_EQ(ppu_registers.scroll_changed, 0u);
-    EXPECT_EQ(ppu_registers.scroll_x, 0);
-    EXPECT_EQ(ppu_registers.read_pending, 1);
+TEST_F(PpuRegisters, ScrollAndAddressWritesBuildTheTemporaryAddress) {
+    struct Case {
+        std::vector<std::pair<uint16_t, uint8_t>> writes;
+        uint16_t temporary;
+        uint8_t fine_x;
+        uint16_t current;  // the $2007 address
+    } cases[] = {
+        {{{0x2005, 0x7D}, {0x2005, 0x5E}}, 0x616F, 5, 0},  // tile column 15, fine X 5; row 11, fine Y 6
+        {{{0x2000, 0x03}}, 0x0C00, 0, 0},
+        {{{0x2000, 0x02}, {0x2005, 0x00}, {0x2005, 0xF8}}, 0x0BE0, 0, 0},  // tile row 31 is kept
+        {{{0x2006, 0x3D}, {0x2006, 0xF0}}, 0x3DF0, 0, 0x3DF0},
+        {{{0x2006, 0xFF}, {0x2006, 0x00}}, 0x3F00, 0, 0x3F00},  // the high write keeps six bits
+        {{{0x2005, 0x0B}, {0x2006, 0x48}}, 0x0048, 3, 0x0048},  // the toggle is shared: $2006 came second
+        {{{0x2006, 0x04}, {0x2005, 0x13}, {0x2000, 0x00}}, 0x3040, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ppu_registers_power_on();
+        for (auto [address, value] : c.writes) write(address, value);
+        EXPECT_EQ(ppu_latches.temporary_address, c.temporary) << std::hex << c.temporary;
+        EXPECT_EQ(ppu_latches.fine_x, c.fine_x) << std::hex << c.temporary;
+        EXPECT_EQ(ppu_registers.vram_address, c.current) << std::hex << c.temporary;
+    }
 }
 
 TEST_F(PpuRegisters, CharacterRomIsWriteProtected) {
     cartridge_info.chr_banks = 1;
     for (int i = 0; i < 0x2000; i++) PpuSpace[i] = static_cast<uint8_t>(i * 7);
     std::vector<uint8_t> before(ppu_space);
-    for (uint16_t start : {0x0000, 0x4000}) {  // $4000 reaches $0000 after the 14-bit reduction
-        set_vram_address(start);
+    // $4000, where a step past $3FFF leads, reaches $0000 after the 14-bit reduction.
+    for (uint16_t start : {0x0000, 0x4000}) {
+        ppu_registers.vram_address = start;
         for (int i = 0; i < 0x2000; i++) write(0x2007, 0xEE);
         EXPECT_EQ(ppu_registers.vram_address, start) << std::hex << start;
     }

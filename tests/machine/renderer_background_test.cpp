@@ -1,3 +1,4 @@
+#include "machine/scroll_address.h"
 #include "renderer_fixture.h"
 
 namespace {
@@ -7,6 +8,11 @@ namespace {
 int coded_colour(int tile, int pattern_row, int pixel) {
     int bit = pixel < 5 ? (tile >> pixel) & 1 : (pattern_row >> (pixel - 5)) & 1;
     return 1 + bit;
+}
+
+// The scroll address of a nametable and a scroll position in it (tile column, fine X apart).
+int scroll_address(int nametable, int scroll_x, int scroll_y) {
+    return (scroll_y & 7) << 12 | nametable << 10 | (scroll_y >> 3) << 5 | scroll_x >> 3;
 }
 
 struct Decoded {
@@ -61,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(BackgroundTest, VerticalScrollWrapsIntoTheAdjacentNametable) {
+TEST_F(BackgroundTest, VerticalScrollGoesDownTheRowsAsTheConsoleDoes) {
     fill_nametables(TILE_IS_ROW);
     struct Case {
         int selected, scroll_y, first, line;
@@ -79,20 +85,25 @@ TEST_F(BackgroundTest, VerticalScrollWrapsIntoTheAdjacentNametable) {
         {1, 16, 0, 224, 3, 0, 0},
         {2, 16, 0, 224, 0, 0, 0},
         {3, 16, 0, 239, 1, 1, 7},
-        // A stored scroll Y of 248 (a write of $F8) starts at row 31 less 30 of the table below.
-        {0, 248, 0, 0, 2, 1, 0},
-        {0, 248, 0, 7, 2, 1, 7},
-        {0, 248, 0, 8, 2, 2, 0},
-        {0, 248, 0, 231, 2, 29, 7},
-        {0, 248, 0, 232, 0, 0, 0},
-        {2, 248, 0, 0, 0, 1, 0},
+        // Rows 30 and 31 hold the attribute bytes, here 0: drawn as tile 0. After row 31 the picture goes
+        // on at row 0 of the same nametable.
+        {0, 248, 0, 0, 0, 0, 0},
+        {0, 248, 0, 7, 0, 0, 7},
+        {0, 248, 0, 8, 0, 0, 0},
+        {0, 248, 0, 16, 0, 1, 0},
+        {0, 248, 0, 239, 0, 28, 7},
+        {0, 240, 0, 16, 0, 0, 0},
+        {1, 240, 0, 23, 1, 0, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "nametable " << c.selected << ", scroll Y " << c.scroll_y
                                         << ", from line " << c.first << ", line " << c.line);
         fill_frame(UNTOUCHED);
-        set_control(static_cast<uint8_t>(c.selected));
-        render_background(c.first, 240, 0, c.scroll_y);
+        // The address of the band's first line, as the console's address reaches it.
+        int address = scroll_address(c.selected, 0, c.scroll_y);
+        for (int line = 0; line < c.first; line++)
+            address = next_line_address(static_cast<uint16_t>(address));
+        render_background(c.first, 240, address, 0);
         for (int x = 0; x < 256; x += 8) {
             Decoded tile = decode(x, c.line);
             ASSERT_EQ(tile.nametable, c.nametable) << "column " << x;
@@ -113,8 +124,7 @@ TEST_F(BackgroundTest, HorizontalScrollWrapsIntoTheAdjacentNametable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "nametable " << c.selected << ", scroll X " << c.scroll_x);
         fill_frame(UNTOUCHED);
-        set_control(static_cast<uint8_t>(c.selected));
-        render_background(0, 1, c.scroll_x, 0);
+        render_background(0, 1, scroll_address(c.selected, c.scroll_x, 0), c.scroll_x & 7);
         for (int x = 0; x < 256; x++) {
             int position = x + c.scroll_x;  // in the 512 pixels of two tables side by side
             int table = position < 256 ? c.selected : c.selected ^ 1;
@@ -127,8 +137,7 @@ TEST_F(BackgroundTest, HorizontalScrollWrapsIntoTheAdjacentNametable) {
 
 TEST_F(BackgroundTest, FineScrollXShowsPartsOfTheFirstAndThe33rdTile) {
     fill_nametables(TILE_IS_COLUMN);
-    set_control(0);
-    render_background(0, 1, 3, 0);
+    render_background(0, 1, scroll_address(0, 3, 0), 3);
     EXPECT_EQ(pixel(0, 0), coded_colour(0, 0, 3));  // pixel 3 of tile column 0
     for (int p = 0; p < 3; p++) {
         // Columns 253-255: pixels 0-2 of the 33rd tile, tile column 0 of nametable 1 (palette 1).

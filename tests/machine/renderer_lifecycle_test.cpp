@@ -13,8 +13,8 @@ TEST(FrameBufferLifecycle, CreateResetsTheSchedulerAndBindsInTheVerticalArrangem
     SpriteRam = sprites.data();
     current_line = 17;
     span_start = 3;
-    span_scroll_x = 4;
-    span_scroll_y = 5;
+    span_scroll_address = 4;
+    span_fine_x = 5;
     skip_counter = 2;
     ppu_set_mirroring(MIRRORING_HORIZONTAL);
 
@@ -22,8 +22,8 @@ TEST(FrameBufferLifecycle, CreateResetsTheSchedulerAndBindsInTheVerticalArrangem
     ASSERT_NE(frame_buffer, nullptr);
     EXPECT_EQ(current_line, 0);
     EXPECT_EQ(span_start, 0);
-    EXPECT_EQ(span_scroll_x, 0);
-    EXPECT_EQ(span_scroll_y, 0);
+    EXPECT_EQ(span_scroll_address, 0);
+    EXPECT_EQ(span_fine_x, 0);
     EXPECT_EQ(skip_counter, 0);
     EXPECT_EQ(ppu_mirroring_mode, MIRRORING_VERTICAL);
     EXPECT_EQ(nametable_slots[2], PpuSpace + 0x2000);

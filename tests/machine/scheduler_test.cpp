@@ -1,8 +1,6 @@
 #include <algorithm>
 
-#include "machine/renderer.h"
-#include "machine_memory.h"
-#include "shell/config.h"
+#include "scheduled_machine.h"
 
 namespace {
 
@@ -23,18 +21,12 @@ const ReadHandlerEntry bus_reads[] = {{0x0000, 0xFFFF, cpu_bus_read, nullptr},
 const WriteHandlerEntry bus_writes[] = {{0x0000, 0xFFFF, cpu_bus_write, nullptr},
                                         {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
 
-class Scheduler : public MachineMemory {
+class Scheduler : public ScheduledMachine {
 protected:
-    std::vector<uint8_t> samples = std::vector<uint8_t>(SAMPLES_PER_FRAME * 8);
     CpuContext context{};
 
     void SetUp() override {
-        MachineMemory::SetUp();
-        sample_buffer = samples.data();
-        ASSERT_EQ(frame_buffer_create(), 1);
-        frameskip = 0;
-        mapper_hooks.scanline = nullptr;
-        bindings_loaded = 0;
+        ScheduledMachine::SetUp();
         // A column of colour 1 at the left edge of tile 1, which fills the nametable: the first lit column
         // of a line tells the horizontal scroll it was drawn with (modulo 8).
         for (int row = 0; row < 8; row++) PpuSpace[0x0010 + row] = 0x80;
@@ -52,13 +44,6 @@ protected:
         cpu_set_context(&context);
     }
 
-    void TearDown() override {
-        frame_buffer_destroy();
-        sample_buffer = nullptr;
-        mapper_hooks.scanline = nullptr;
-        MachineMemory::TearDown();
-    }
-
     void set_vector(uint16_t address, uint16_t target) {
         CpuSpace[address] = target & 0xFF;
         CpuSpace[address + 1] = target >> 8;
@@ -66,7 +51,6 @@ protected:
     static void fill_frame(uint8_t value) {
         std::fill(std::begin(frame_buffer->pixels), std::end(frame_buffer->pixels), value);
     }
-    static uint8_t pixel(int x, int line) { return frame_buffer->pixels[line * 256 + x]; }
     // The scroll a drawn line was drawn with, modulo 8; -1 when the line was not drawn.
     static int drawn_scroll(int line) {
         if (pixel(0, line) == UNTOUCHED) return -1;
@@ -124,10 +108,9 @@ TEST_F(Scheduler, ScrollWrittenDuringVerticalBlankDrawsTheWholePicture) {
     current_line = 250;
     write_scroll(3, 0);
     step_to(0);
-    // Line 0 is drawn once with the previous scroll; the new span starts there.
-    EXPECT_EQ(drawn_scroll(0), 0);
-    EXPECT_EQ(drawn_scroll(1), -1);
-    EXPECT_EQ(span_scroll_x, 3);
+    // The frame starts from the scroll written; nothing is drawn before a change or line 239.
+    EXPECT_EQ(drawn_scroll(0), -1);
+    EXPECT_EQ(span_fine_x, 3);
     step_to(239);
     for (int line = 0; line < 240; line++) ASSERT_EQ(drawn_scroll(line), 3) << "line " << line;
     EXPECT_EQ(span_start, 240);
@@ -136,14 +119,13 @@ TEST_F(Scheduler, ScrollWrittenDuringVerticalBlankDrawsTheWholePicture) {
 TEST_F(Scheduler, MidFrameScrollWriteSplitsThePicture) {
     current_line = 261;
     step_to(99);
-    write_scroll(5, 0);  // during the slice before step 100
-    step_to(100);
-    EXPECT_EQ(drawn_scroll(100), 0);  // closed with the old pair...
-    EXPECT_EQ(drawn_scroll(101), -1);
+    write(0x2005, 5);  // during the slice after step 99: the band of lines 0-99 is drawn at once
+    EXPECT_EQ(drawn_scroll(99), 0);
+    EXPECT_EQ(drawn_scroll(100), -1);
+    write(0x2005, 0);
     step_to(239);
     for (int line = 0; line < 100; line++) ASSERT_EQ(drawn_scroll(line), 0) << "line " << line;
-    for (int line = 100; line < 240; line++)
-        ASSERT_EQ(drawn_scroll(line), 5) << "line " << line;  // ...and redrawn
+    for (int line = 100; line < 240; line++) ASSERT_EQ(drawn_scroll(line), 5) << "line " << line;
 }
 
 TEST_F(Scheduler, FrameSkipShowsOneFrameThenSkipsTheCount) {

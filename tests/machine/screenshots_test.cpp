@@ -73,7 +73,9 @@ TEST(Screenshots, GamesReachTheirTitleAndAnswerStart) {
     }
 }
 
+// The bank names twice: low in the picture the game writes $2000 to $2006, and the picture goes on from
+// the top of the nametable from the next line.
 TEST(Screenshots, Mmc3DemoShowsItsBanks) {
     REQUIRE_TESTDATA("games/hello_mmc3.nes");
-    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x5a1150b36cf62e46});
+    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x9a097d7fbc990429});
 }

@@ -35,6 +35,7 @@ TEST_F(StateLayout, EveryFieldSitsAtItsOffsetLittleEndian) {
         {82228, {0xC9, 0, 0, 0, 0, 0, 0, 0x80}, "joypad buttons"},
         {82243, {0x5A}, "last byte of the joypad state"},
         {82308, {0xFE, 0xFF, 0xFF, 0xFF}, "mirroring"},
+        {82320, {0x5C, 0x6F, 0x61, 0x05}, "extension: read buffer, temporary address, fine X"},
     };
     for (const Field& field : fields) {
         std::vector<uint8_t> found(file.begin() + field.offset,
@@ -98,6 +99,11 @@ TEST_F(StateLayout, DecodingPutsBackWhatEncodingTook) {
         EXPECT_EQ(registers.read_handlers, no_reads) << c.name;
         EXPECT_EQ(cartridge_info.mirroring, -2) << c.name;
         EXPECT_EQ(mapper_state[63], 0xF0 ^ 63) << c.name;
+        // Without the extension block the picture unit's latches take their power-on values.
+        bool whole = &c.bytes == &file;
+        EXPECT_EQ(ppu_latches.read_buffer, whole ? 0x5C : 0) << c.name;
+        EXPECT_EQ(ppu_latches.temporary_address, whole ? 0x616F : 0) << c.name;
+        EXPECT_EQ(ppu_latches.fine_x, whole ? 0x05 : 0) << c.name;
     }
     // Encoding the machine decoded from the whole file gives the same file.
     TearDown();

@@ -24,6 +24,7 @@ void StateTest::TearDown() {
     cpu_context_record = nullptr;
     cartridge_info = CartridgeInfo{};
     ppu_registers = PpuRegisterBlock{};
+    ppu_latches = PpuLatches{};
     joypad_state = JoypadState{};
 }
 
@@ -52,6 +53,7 @@ void StateTest::fill_known_state() {
     ppu_registers.pad1_index = 3;
     ppu_registers.pad2_index = 5;
     ppu_registers.reserved2[18] = 0x99;
+    ppu_latches = {0x5C, 0x616F, 0x05};
     joypad_state = JoypadState{};
     joypad_state.pad1_buttons = 0x000000C9;
     joypad_state.pad2_buttons = 0x80000000;

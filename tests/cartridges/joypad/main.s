@@ -54,6 +54,8 @@ backdrop:
     lda #$0F
 set_backdrop:
     sta PPU_DATA
+    lda #%10000000          ; the address writes left another nametable in the scroll: back to $2000
+    sta PPU_CONTROL
     lda #0
     sta PPU_SCROLL
     sta PPU_SCROLL

@@ -1,0 +1,147 @@
+// The scroll through a frame as the console's addresses give it: what $2000, $2005 and $2006 writes,
+// $2001 writes, a character-bank switch and a mirroring change do when they come during vertical blank
+// or during the picture. Each line is read back from the frame: every pattern row spells its tile row
+// and fine Y, and every nametable draws in a palette of its own.
+#include <algorithm>
+#include <functional>
+
+#include "scheduled_machine.h"
+
+namespace {
+
+// What one drawn line shows at its left edge.
+struct Seen {
+    int nametable;  // -1: the line is blank
+    int tile_row;
+    int fine_y;
+    int scroll_x;  // 0-255, told by the column where the next nametable begins
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+    return out << "{nametable " << seen.nametable << ", tile row " << seen.tile_row << ", fine Y "
+               << seen.fine_y << ", scroll X " << seen.scroll_x << "}";
+}
+
+constexpr Seen BLANK{-1, 0, 0, 0};
+
+class Scroll : public ScheduledMachine {
+protected:
+    std::vector<uint8_t> character_rom = std::vector<uint8_t>(0x2000, 0xFF);
+
+    void SetUp() override {
+        ScheduledMachine::SetUp();
+        ppu_set_mirroring(MIRRORING_FOUR_SCREEN);
+        // Tile t's pattern row r has plane 0 = t * 8 + r and plane 1 = 0: its pixels spell the code in
+        // colours 0 and 1. Nametable n holds tile r in every column of row r, in palette n.
+        for (int tile = 0; tile < 32; tile++) {
+            for (int row = 0; row < 8; row++)
+                PpuSpace[tile * 16 + row] = static_cast<uint8_t>(tile * 8 + row);
+        }
+        for (int table = 0; table < 4; table++) {
+            uint8_t* memory = nametable_slots[table];
+            for (int index = 0; index < 960; index++) memory[index] = static_cast<uint8_t>(index / 32);
+            std::fill(memory + 960, memory + 1024, static_cast<uint8_t>(0x55 * table));
+        }
+        ChrRom = character_rom.data();
+        chr_rom_size = character_rom.size();
+        chr_mask = 0x1FFF;
+        CpuSpace[0x2001] = 0x0A;  // the background on, in the leftmost columns too
+        current_line = 0;
+    }
+
+    void TearDown() override {
+        ChrRom = nullptr;
+        chr_rom_size = 0;
+        ScheduledMachine::TearDown();
+    }
+
+    static Seen seen(int line) {
+        int nametable = pixel(0, line) >> 2;
+        bool blank = true;
+        for (int x = 0; x < 256; x++) blank = blank && pixel(x, line) == 0;
+        if (blank) return BLANK;
+        int scroll_x = 0;
+        for (int x = 1; x < 256; x++) {
+            if (pixel(x, line) >> 2 != nametable) {
+                scroll_x = 256 - x;
+                break;
+            }
+        }
+        // The first whole tile starts where the fine scroll lets it.
+        int start = (8 - (scroll_x & 7)) & 7;
+        int code = 0;
+        for (int p = 0; p < 8; p++) code |= (pixel(start + p, line) & 1) << (7 - p);
+        return {nametable, code >> 3, code & 7, scroll_x};
+    }
+
+    // Runs a frame from vertical blank to line 239, doing each action in the slice after its step.
+    static void run_frame(const std::vector<std::pair<int, std::function<void()>>>& actions) {
+        current_line = 250;
+        for (;;) {
+            for (const auto& [line, action] : actions) {
+                if (line == current_line) action();
+            }
+            if (current_line == 239) return;
+            scanline_step();
+        }
+    }
+};
+
+std::function<void()> writes(std::vector<std::pair<uint16_t, uint8_t>> list) {
+    return [list] {
+        for (auto [address, value] : list) cpu_bus_write(address, value, nullptr);
+    };
+}
+
+}  // namespace
+
+TEST_F(Scroll, WritesLandWhereTheConsoleTakesThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::function<void()>>> actions;
+        std::vector<std::pair<int, Seen>> lines;
+    } cases[] = {
+        {"vertical blank: $2000, then both $2005 writes",
+         {{250, writes({{0x2000, 0x01}, {0x2005, 0x10}, {0x2005, 0x23}})}},
+         {{0, {1, 4, 3, 16}}, {100, {1, 16, 7, 16}}}},
+        {"vertical blank: scrolled past the last tile row into the nametable below",
+         {{250, writes({{0x2005, 0x00}, {0x2005, 0xE8}})}},
+         {{0, {0, 29, 0, 0}}, {7, {0, 29, 7, 0}}, {8, {2, 0, 0, 0}}, {239, {2, 28, 7, 0}}}},
+        {"vertical blank: the address pair is the scroll of the frame too",
+         {{250, writes({{0x2006, 0x0C}, {0x2006, 0x83}})}},
+         {{0, {3, 4, 0, 24}}}},
+        {"picture: a $2005 pair changes the horizontal scroll only",
+         {{99, writes({{0x2005, 0x0B}, {0x2005, 0x50}})}},
+         {{99, {0, 12, 3, 0}}, {100, {0, 12, 4, 11}}, {239, {0, 29, 7, 11}}}},
+        {"picture: a $2006 pair moves the scroll there from the next line",
+         {{99, writes({{0x2006, 0x2A}, {0x2006, 0x48}})}},
+         {{99, {0, 12, 3, 0}},
+          {100, {2, 18, 2, 64}},
+          {101, {2, 18, 3, 64}},
+          {193, {2, 29, 7, 64}},
+          {194, {0, 0, 0, 64}}}},
+        {"picture: the fine scroll goes with the first $2005 write",
+         {{99, writes({{0x2005, 0x0B}, {0x2005, 0x00}})}, {149, writes({{0x2006, 0x00}, {0x2006, 0x00}})}},
+         {{100, {0, 12, 4, 11}}, {150, {0, 0, 0, 3}}}},
+        {"picture: $2000 changes the horizontal nametable from the next line, the vertical one next frame",
+         {{99, writes({{0x2000, 0x03}})}},
+         {{99, {0, 12, 3, 0}}, {100, {1, 12, 4, 0}}}},
+        {"picture: turning the background off closes the band first",
+         {{99, writes({{0x2001, 0x00}})}},
+         {{99, {0, 12, 3, 0}}, {100, BLANK}, {239, BLANK}}},
+        {"picture: a board's character-bank switch closes the band first",
+         {{99, [] { chr8k_0000(0); }}},
+         {{99, {0, 12, 3, 0}}, {100, {0, 31, 7, 0}}}},
+        {"picture: a mirroring change closes the band first",
+         {{250, writes({{0x2000, 0x01}})}, {99, [] { mirror_horizontal(); }}},
+         {{99, {1, 12, 3, 0}}, {100, {0, 12, 4, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        run_frame(c.actions);
+        for (const auto& [line, expected] : c.lines)
+            EXPECT_EQ(seen(line), expected) << c.name << ", line " << line;
+        TearDown();
+    }
+}
