@@ -1,5 +1,6 @@
-// The 6502 interpreter: the documented instruction set without decimal arithmetic, run against a flat
-// 64 KB memory image, with every data access routed through two handler lists.
+// The 6502 interpreter: the documented instruction set and the undocumented instructions that do not jam,
+// without decimal arithmetic, at the processor's cycle costs, run against a flat 64 KB memory image, with
+// every data access routed through two handler lists.
 #pragma once
 
 #include <cstdint>

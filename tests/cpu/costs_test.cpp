@@ -8,8 +8,8 @@
 
 namespace {
 
-TEST_F(CpuTest, EveryOpcodeCostsItsBaseCountAndTheRestStopTheCpu) {
-    int documented = 0;
+TEST_F(CpuTest, EveryOpcodeCostsItsBaseCountAndTheJammingOnesStopTheCpu) {
+    int running = 0;
     for (int opcode = 0; opcode < 256; opcode++) {
         SCOPED_TRACE(opcode);
         bus.clear();
@@ -24,13 +24,13 @@ TEST_F(CpuTest, EveryOpcodeCostsItsBaseCountAndTheRestStopTheCpu) {
             EXPECT_EQ(cpu_elapsed_ticks(0), 0u);
             continue;
         }
-        documented++;
+        running++;
         EXPECT_EQ(cpu_exec(cost - 1), CPU_OUT_OF_CYCLES);
         EXPECT_EQ(cpu_elapsed_ticks(0), 0u) << "one cycle short runs nothing";
         EXPECT_EQ(cpu_exec(cost), CPU_OUT_OF_CYCLES);
         EXPECT_EQ(cpu_elapsed_ticks(0), cost);
     }
-    EXPECT_EQ(documented, 151);
+    EXPECT_EQ(running, 244);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(CpuTest, LeftoverBudgetIsNotCarriedIntoTheNextCall) {
     EXPECT_EQ(registers().pc, 0x8006);
 }
 
-TEST_F(CpuTest, UndefinedOpcodeStopsInFrontOfItselfOnEveryCall) {
+TEST_F(CpuTest, JammingOpcodeStopsInFrontOfItselfOnEveryCall) {
     bus.load(0x8000, {0x02});
     start(0x8000);
     cpu_elapsed_ticks(1);
@@ -107,8 +107,8 @@ TEST_F(CpuTest, UndefinedOpcodeStopsInFrontOfItselfOnEveryCall) {
     }
 }
 
-TEST_F(CpuTest, UndefinedOpcodeAfterOthersIsReportedAtItsAddress) {
-    bus.load(0x8000, {NOP, NOP, 0xFF});
+TEST_F(CpuTest, JammingOpcodeAfterOthersIsReportedAtItsAddress) {
+    bus.load(0x8000, {NOP, NOP, 0xF2});
     start(0x8000);
     cpu_elapsed_ticks(1);
     EXPECT_EQ(cpu_exec(113), 0x8002u);
@@ -210,7 +210,9 @@ struct Probe {
     }
     static void release(uint32_t, uint32_t, const WriteHandlerEntry*) { cpu_release_timeslice(); }
     static inline uint32_t ticks_seen;
-    static void take_ticks(uint32_t, uint32_t, const WriteHandlerEntry*) { ticks_seen = cpu_elapsed_ticks(1); }
+    static void take_ticks(uint32_t, uint32_t, const WriteHandlerEntry*) {
+        ticks_seen = cpu_elapsed_ticks(1);
+    }
 };
 
 TEST_F(CpuTest, FirstMatchingEntryOfTheListWins) {

@@ -1,5 +1,5 @@
-// The public nestest program, run from $C000 in its automatic mode over its documented instructions,
-// compared register by register and cycle by cycle with the processor's trace.
+// The public nestest program, run from $C000 in its automatic mode over its whole trace, documented and
+// undocumented instructions, compared register by register and cycle by cycle with the processor's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int LAST_DOCUMENTED_LINE = 5003;  // the undocumented opcodes follow
+constexpr int TRACE_LINES = 8991;
 constexpr int HEADER_SIZE = 16;
 constexpr int PROGRAM_BANK_SIZE = 0x4000;
 constexpr uint8_t BREAK_AND_BIT5 = 0x30;
@@ -83,17 +83,17 @@ TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
 
     std::vector<TraceLine> trace;
     std::istringstream log(read_text_file(log_path));
-    for (std::string text; std::getline(log, text) && trace.size() <= LAST_DOCUMENTED_LINE;) {
+    for (std::string text; std::getline(log, text);) {
         TraceLine line;
         ASSERT_TRUE(parse_trace_line(text, line)) << "log line " << trace.size() + 1 << ": " << text;
         trace.push_back(line);
     }
-    ASSERT_GT(trace.size(), static_cast<size_t>(LAST_DOCUMENTED_LINE));
+    ASSERT_EQ(trace.size(), static_cast<size_t>(TRACE_LINES));
 
     CpuContext context = bus.context(0xC000, 0x24);
     context.s = 0xFD;
     start(context);
-    for (int number = 1; number <= LAST_DOCUMENTED_LINE; number++) {
+    for (int number = 1; number <= TRACE_LINES; number++) {
         const TraceLine& expected = trace[number - 1];
         CpuContext now = registers();
         ASSERT_TRUE(same_registers(now, expected, BREAK_AND_BIT5))
@@ -103,7 +103,9 @@ TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
         std::vector<uint8_t> memory_before;
         if (difference != nullptr && difference->what == Resynchronise::store) memory_before = bus.memory;
         uint32_t cost = step();
-        ASSERT_EQ(cost, trace[number].cycles - expected.cycles) << "log line " << number << " costs";
+        if (number < TRACE_LINES) {
+            ASSERT_EQ(cost, trace[number].cycles - expected.cycles) << "log line " << number << " costs";
+        }
         if (difference == nullptr) continue;
         if (difference->what == Resynchronise::store) {
             // Undo our store and put it where the traced processor put it.
@@ -114,8 +116,10 @@ TEST_F(CpuTest, NestestFollowsTheProcessorTrace) {
             start(with_registers(registers(), trace[number]));
         }
     }
-    // The program reports failed groups of documented instructions in $02 (0 when all passed).
+    // The program reports failed groups of documented instructions in $02 and of undocumented ones in $03
+    // (0 when all passed).
     EXPECT_EQ(bus.memory[0x0002], 0);
+    EXPECT_EQ(bus.memory[0x0003], 0);
 }
 
 }  // namespace

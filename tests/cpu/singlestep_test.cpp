@@ -106,13 +106,15 @@ uint16_t stack_address(uint8_t s, int offset) {
 const char* reason_to_skip(uint8_t opcode, const Vector& vector) {
     const VectorState& initial = vector.initial;
     uint8_t operand = initial_byte(vector, static_cast<uint16_t>(initial.pc + 1));
-    bool adc_or_sbc = (opcode & 0xE3) == 0x61 || (opcode & 0xE3) == 0xE1;
-    if (adc_or_sbc && (initial.p & DECIMAL)) return "no decimal arithmetic";
+    // The odd opcodes of $60-$7F and $E0-$FF add or subtract: ADC, SBC, RRA, ISC, ARR and $EB SBC.
+    bool adds_or_subtracts = (opcode & 0xE1) == 0x61 || (opcode & 0xE1) == 0xE1;
+    if (adds_or_subtracts && (initial.p & DECIMAL)) return "no decimal arithmetic";
     if (opcode == 0x6C && operand == 0xFF) return "JMP ($xxFF) takes its high byte from the next page";
-    if ((opcode & 0x1F) == 0x01 && static_cast<uint8_t>(operand + initial.x) == 0xFF) {
+    // Columns 1 and 3 of the even rows are (indirect,X), of the odd rows (indirect),Y.
+    if ((opcode & 0x1D) == 0x01 && static_cast<uint8_t>(operand + initial.x) == 0xFF) {
         return "(indirect,X) with the pointer at $FF takes its high byte from $0100";
     }
-    if ((opcode & 0x1F) == 0x11 && operand == 0xFF) {
+    if ((opcode & 0x1D) == 0x11 && operand == 0xFF) {
         return "(indirect),Y with the pointer at $FF takes its high byte from $0100";
     }
     if (opcode == 0x20) {
@@ -157,6 +159,23 @@ void adjust_for_stored_break_and_bit5(uint8_t opcode, Vector& vector) {
 // BRK, PHP, JSR and PHA write to the stack, which the processor's vectors list among its writes.
 bool pushes(uint8_t opcode) { return opcode == 0x00 || opcode == 0x08 || opcode == 0x20 || opcode == 0x48; }
 
+// The vectors record NOP abs ($0C) without its data read, in 3 cycles, and the NOPs abs,X with only the
+// read from the unfixed page, in 4 cycles across a page too. The processor reads the operand as a load
+// does, in 4 cycles and one more across a page (nestest's trace counts them so): such a case is given the
+// processor's last read.
+void add_the_nop_read(uint8_t opcode, Vector& vector) {
+    bool indexed = opcode == 0x1C || opcode == 0x3C || opcode == 0x5C || opcode == 0x7C || opcode == 0xDC ||
+                   opcode == 0xFC;
+    if (opcode != 0x0C && !indexed) return;
+    uint16_t pc = vector.initial.pc;
+    uint16_t base = static_cast<uint16_t>(initial_byte(vector, static_cast<uint16_t>(pc + 1)) |
+                                          initial_byte(vector, static_cast<uint16_t>(pc + 2)) << 8);
+    uint16_t address = static_cast<uint16_t>(base + (indexed ? vector.initial.x : 0));
+    if (opcode == 0x0C || (base ^ address) & 0xFF00) {
+        vector.cycles.push_back({address, initial_byte(vector, address), 'r'});
+    }
+}
+
 class SingleStepVectors : public CpuTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SingleStepVectors, MatchTheProcessor) {
@@ -177,6 +196,7 @@ TEST_P(SingleStepVectors, MatchTheProcessor) {
             continue;
         }
         adjust_for_stored_break_and_bit5(opcode, vector);
+        add_the_nop_read(opcode, vector);
         run++;
 
         bus.clear();
@@ -221,7 +241,8 @@ TEST_P(SingleStepVectors, MatchTheProcessor) {
     EXPECT_GT(run, 0);
 }
 
-std::vector<int> documented_opcodes() {
+// All but the twelve that jam the processor.
+std::vector<int> running_opcodes() {
     std::vector<int> opcodes;
     for (int opcode = 0; opcode < 256; opcode++) {
         if (expected_costs[opcode] != 0) opcodes.push_back(opcode);
@@ -229,7 +250,7 @@ std::vector<int> documented_opcodes() {
     return opcodes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Opcodes, SingleStepVectors, ::testing::ValuesIn(documented_opcodes()),
+INSTANTIATE_TEST_SUITE_P(Opcodes, SingleStepVectors, ::testing::ValuesIn(running_opcodes()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              char name[8];
                              std::snprintf(name, sizeof name, "op%02X", info.param);

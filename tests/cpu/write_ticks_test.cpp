@@ -64,12 +64,14 @@ TEST_F(CpuTest, ReadModifyWriteWritesOneCycleApartAndSeparateInstructionsAtLeast
          0,
          10,
          {{0x0010, 0x41, 4}, {0x0010, 0xA0, 5}, {0x0010, 0xA0, 9}, {0x0010, 0xD0, 10}}},
+        {"DCP ($80),Y (8), undocumented", {0xD3, 0x80}, 0, 8, {{0x1234, 0x41, 7}, {0x1234, 0x40, 8}}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         bus.clear();
         bus.load(0x8000, test.code);
         bus.memory[0x0200] = bus.memory[0x0300] = bus.memory[0x0010] = bus.memory[0x1234] = 0x41;
+        bus.set_word(0x0080, 0x1234);
         timed_memory = &bus.memory;
         const WriteHandlerEntry list[] = {{0x0000, 0xFFFF, timing_write, nullptr},
                                           {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
