@@ -74,6 +74,30 @@ TEST(Startup, RefusedImagesEndWithOneErrorLine) {
     }
 }
 
+// Without a display the windowed program refuses instead of running where nobody sees it; a window that
+// cannot be opened says why, in one line.
+TEST(Startup, NoWindowWithoutADisplay) {
+    std::string directory = make_temporary_directory("startup");
+    write_binary_file(directory + "/game.nes", minimal_image());
+    const struct {
+        std::string environment;
+        std::string error_start;
+    } cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "Error: no display to open a window on\n"},
+        {"env SDL_VIDEODRIVER=no-such-driver", "Error: cannot open the window (video: "},
+    };
+    for (const auto& c : cases) {
+        ProcessResult result = run_process("{ " + c.environment + " SDL_AUDIODRIVER=dummy '" +
+                                               TARNWICK_PROGRAM + "' game.nes 2>errors.txt; }",
+                                           directory);
+        std::string errors = read_text_file(directory + "/errors.txt");
+        EXPECT_EQ(result.exit_status, 1) << c.environment;
+        EXPECT_EQ(result.output, BANNER) << c.environment;
+        EXPECT_EQ(errors.rfind(c.error_start, 0), 0u) << errors;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+    }
+}
+
 // A run that reaches the normal end: the windowed program runs until it is closed, the headless one stops
 // after its frame limit and shuts down the same way.
 static ProcessResult run_to_the_end(const std::string& arguments, const std::string& directory) {

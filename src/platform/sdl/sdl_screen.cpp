@@ -1,6 +1,8 @@
 // The screen on SDL: a resizable window showing the 256 x 240 picture at the largest whole multiple that
 // fits, with square pixels, through a streaming texture filled via the palette.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/host_common.h"
 #include "platform/sdl/sdl_host.h"
@@ -23,13 +25,29 @@ bool full_screen = false;
 
 Window shown;
 
+void print_error(const std::string& text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Error: %s\n", text.c_str());
+}
+
 bool fail(const char* what) {
-    std::fprintf(stderr, "SDL: %s: %s\n", what, SDL_GetError());
+    print_error(std::string("cannot open the window (") + what + ": " + SDL_GetError() + ")");
     screen_close();
     return false;
 }
 
+bool set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 bool create_window() {
+    // Without a display SDL falls back to drivers that draw into memory, and the game would run where
+    // nobody sees it. An SDL_VIDEODRIVER set on purpose (a test's dummy driver, a console) still counts.
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        print_error("no display to open a window on");
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
     shown.window =
         SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
