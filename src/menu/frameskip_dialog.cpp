@@ -4,7 +4,8 @@
 #include "menu/menu.h"
 #include "shell/config.h"
 
-// The value takes effect at once; cfg.ini receives it when the program ends.
+// The value takes effect at once, from 0 to the limit cfg.ini allows; cfg.ini receives it when the program
+// ends.
 void cmd_frameskip() {
     RedrawnDialog dialog;
     DialogText text{245, "Frameskip", "Use arrows to change, enter", "", ""};
@@ -13,7 +14,7 @@ void cmd_frameskip() {
         dialog.show(text);
         if (keypressed()) {
             int code = readkey() >> 8;
-            if (code == KEY_UP) frameskip++;
+            if (code == KEY_UP && frameskip < FRAMESKIP_LIMIT) frameskip++;
             if (code == KEY_DOWN && frameskip > 0) frameskip--;
             if (code == KEY_ENTER) return;
         }

@@ -10,10 +10,6 @@ int32_t sound_enabled = 1;
 
 static const char* const SECTION = "cfg";
 
-// An edited file could ask for no picture at all: a negative count never runs out, and a count in the
-// millions shows one picture a day, so the menu (which opens only on shown frames) could not fix it.
-static constexpr int32_t FRAMESKIP_LIMIT = 59;
-
 void config_load() {
     frameskip = config_get_int(SECTION, "frameskip", 0);
     if (frameskip < 0 || frameskip > FRAMESKIP_LIMIT) {

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <string>
 
-extern int32_t frameskip;      // frames not drawn after each drawn frame
+extern int32_t frameskip;  // frames not drawn after each drawn frame
+// An edited file could ask for no picture at all: a negative count never runs out, and a count in the
+// millions shows one picture a day, so the menu (which opens only on shown frames) could not fix it. The
+// Frameskip dialog stops at the same value, so the program never complains about its own setting.
+constexpr int32_t FRAMESKIP_LIMIT = 59;
 extern int32_t sound_enabled;  // 0: the sound unit receives nothing and plays silence
 
 void config_load();

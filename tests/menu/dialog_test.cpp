@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(DialogTest, FrameskipFollowsTheArrowsAndNeverGoesBelowZero) {
+TEST_F(DialogTest, FrameskipFollowsTheArrowsBetweenZeroAndFiftyNine) {
     struct Case {
         int start;
         std::string keys;  // one key a press, each held for a frame
@@ -35,8 +35,9 @@ TEST_F(DialogTest, FrameskipFollowsTheArrowsAndNeverGoesBelowZero) {
     } cases[] = {
         {0, "Down Up Up Up Down", 2},
         {0, "Down Down", 0},
-        {1000, "Up", 1001},  // no ceiling
-        {3, "Space A", 3},   // other keys are read and ignored
+        {58, "Up Up Up", 59},  // the ceiling cfg.ini allows
+        {59, "Down", 58},
+        {3, "Space A", 3},  // other keys are read and ignored
     };
     for (const Case& c : cases) {
         std::string script;
