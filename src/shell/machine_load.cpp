@@ -22,6 +22,13 @@ int machine_load(const std::string& path) {
 
 void machine_unload() { cart_unload(); }
 
+void machine_clear_memories() {
+    if (CpuSpace == nullptr || PpuSpace == nullptr || SpriteRam == nullptr) return;
+    std::memset(CpuSpace, 0, CPU_SPACE_SIZE);
+    std::memset(PpuSpace, 0, PPU_SPACE_SIZE);
+    std::memset(SpriteRam, 0, SPRITE_RAM_SIZE);
+}
+
 // As if the console were switched off and on: the battery RAM goes to its file and comes back from it,
 // and every other memory starts cleared, as it does when the program starts. The image is read again, so
 // it is checked first: one that was changed or removed meanwhile leaves the running game as it is.
@@ -32,8 +39,6 @@ int machine_power_cycle() {
         return 0;
     }
     machine_unload();
-    std::memset(CpuSpace, 0, CPU_SPACE_SIZE);
-    std::memset(PpuSpace, 0, PPU_SPACE_SIZE);
-    std::memset(SpriteRam, 0, SPRITE_RAM_SIZE);
+    machine_clear_memories();
     return machine_load(rom_path);
 }

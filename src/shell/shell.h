@@ -19,5 +19,9 @@ int tarnwick_main(int argc, char** argv);
 int machine_load(const std::string& path);
 // cart_unload: battery RAM written, ROM images released.
 void machine_unload();
+// CpuSpace, PpuSpace and SpriteRam cleared, as they are when the program starts: what a game loaded after
+// another powers on with, so that it never finds the other game's RAM, nor writes it into its first
+// battery save (its own battery file, read by the load, replaces the work RAM).
+void machine_clear_memories();
 // machine_unload, then machine_load of rom_path with the machine's memories cleared between the two.
 int machine_power_cycle();

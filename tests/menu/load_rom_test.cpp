@@ -104,3 +104,36 @@ TEST_F(LoadRomTest, AGoodImageReplacesTheGameAfterTheOldBatteryIsWritten) {
     size_t vector = 16 + 0x7FFC;
     EXPECT_EQ(context.pc, cartridge[vector] | cartridge[vector + 1] << 8);
 }
+
+// The new game powers on with the memories cleared, as at the program's start: without a battery file of
+// its own its work RAM holds none of the old game's bytes, so its first battery save cannot carry them.
+TEST_F(LoadRomTest, TheNewGameFindsNoneOfTheOldGamesRam) {
+    std::vector<unsigned char> with_battery = cartridge;
+    with_battery[6] |= 0x02;
+    write_binary_file("saving.nes", with_battery);
+    const struct {
+        const char* what;
+        std::vector<unsigned char> battery_file;  // empty: none
+        uint8_t work_ram;                         // $6000 after the load
+    } cases[] = {
+        {"no battery file", {}, 0x00},
+        {"its own battery file", std::vector<unsigned char>(8192, 0x77), 0x77},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("saving.sav");
+        if (!c.battery_file.empty()) write_binary_file("saving.sav", c.battery_file);
+        CpuSpace[0x6000] = 0x5A;
+        CpuSpace[0x7FFF] = 0x5A;
+        CpuSpace[0x0300] = 0x5A;  // the old game's internal RAM
+        run_script("1 type saving.nes\n3 press Enter\n");
+        cmd_load_rom();
+        ASSERT_EQ(rom_path, "saving.nes") << c.what;
+        EXPECT_EQ(CpuSpace[0x6000], c.work_ram) << c.what;
+        EXPECT_EQ(CpuSpace[0x7FFF], c.work_ram) << c.what;
+        EXPECT_EQ(CpuSpace[0x0300], 0) << c.what;
+        machine_unload();
+        EXPECT_EQ(read_binary_file("saving.sav").at(0), c.work_ram) << c.what << ": the first battery save";
+        ASSERT_EQ(machine_load("old.nes"), 1);
+        rom_path = "old.nes";
+    }
+}
