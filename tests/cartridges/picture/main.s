@@ -16,13 +16,7 @@ reset:
     jsr fill_nametable
     jsr fill_attributes
     hide_sprites
-    ldx #0
-copy_sprites:
-    lda sprites, x
-    sta $0200, x
-    inx
-    cpx #sprites_end - sprites
-    bne copy_sprites
+    copy_sprites sprites, sprites_end - sprites
     wait_vertical_blank
     lda #%10000000          ; NMI on, both pattern tables at $0000
     sta PPU_CONTROL

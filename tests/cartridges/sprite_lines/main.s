@@ -32,23 +32,15 @@ fill_screen:
     ppu_address $23C0
     fill_ppu 0, 64
     hide_sprites
-    ldx #0
-copy_sprites:
-    lda sprites, x
-    sta $0200, x
-    inx
-    cpx #sprites_end - sprites
-    bne copy_sprites
+    copy_sprites sprites, sprites_end - sprites
     wait_vertical_blank
     lda #%10000000
     sta PPU_CONTROL
 forever:
     jmp forever
 
+; The idle loop keeps nothing in the registers: the handler need not save them.
 nmi:
-    pha
-    txa
-    pha
     lda PPU_STATUS          ; the overflow flag stays up until the picture starts again
     sta status
     read_joypad buttons
@@ -72,9 +64,6 @@ colour:
     lda #MASK_SHOWN
 set_mask:
     sta PPU_MASK
-    pla
-    tax
-    pla
 irq:
     rti
 
