@@ -4,6 +4,7 @@
 #include "input/hotkeys.h"
 
 #include "input/joypad.h"
+#include "input/numbered_screenshot.h"
 #include "input/pause.h"
 #include "input/play_controls.h"
 #include "machine/machine.h"
@@ -47,6 +48,7 @@ constexpr HotKey hot_keys[] = {
     {KEY_F7,    [] { select_slot(1); },                                        true},
     {KEY_F2,    reset_or_power_cycle,                                          true},
     {KEY_F11,   [] { screen_set_full_screen(!screen_full_screen()); },         true},
+    {KEY_F12,   numbered_screenshot_save,                                      true},
     {KEY_P,     pause_until_resumed,                                           true},
     {KEY_PAUSE, pause_until_resumed,                                           true},
 };
@@ -64,6 +66,7 @@ const char* const hot_key_help[] = {
     "F2        reset",
     "Shift+F2  power off and on",
     "F11       full screen",
+    "F12       PNG screenshot",
     "Esc       menu",
     nullptr,
 };

@@ -114,6 +114,8 @@ constexpr int FONT_WIDTH = 8;
 constexpr int FONT_HEIGHT = 8;
 // Writes an 8-bit BMP with its palette. Returns 1 on success.
 int bitmap_save_bmp(const Bitmap* bitmap, const Palette palette, const std::string& path);
+// Writes a PNG of the palette indices with the palette, the picture exactly. Returns 1 on success.
+int bitmap_save_png(const Bitmap* bitmap, const Palette palette, const std::string& path);
 
 // ---- Keyboard (key numbers of keys.h)
 // ---------------------------------------------------------------------- True while the key is held. Codes
