@@ -32,9 +32,6 @@ struct Fme7 {
 Fme7 fme7;
 const CartSummary* summary = nullptr;
 
-using BankSwitch = void (*)(int32_t bank);
-constexpr BankSwitch character_windows[8] = {chr1k_0000, chr1k_0400, chr1k_0800, chr1k_0c00,
-                                             chr1k_1000, chr1k_1400, chr1k_1800, chr1k_1c00};
 constexpr BankSwitch program_windows[3] = {prg8k_8000, prg8k_a000, prg8k_c000};
 
 // A cartridge with a battery keeps its saves at $6000: its window is RAM whatever the game selects, so
@@ -45,23 +42,6 @@ bool window_is_rom() {
 }
 
 }  // namespace
-
-static void apply_mirroring(uint8_t value) {
-    switch (value & 3) {
-        case 0:
-            mirror_vertical();
-            break;
-        case 1:
-            mirror_horizontal();
-            break;
-        case 2:
-            mirror_single_2000();
-            break;
-        default:
-            mirror_single_2400();
-            break;
-    }
-}
 
 static void write_command(int32_t, int32_t, int32_t value) {
     fme7.command = static_cast<uint8_t>(value & 0x0F);
@@ -80,13 +60,13 @@ static void write_parameter(int32_t, int32_t, int32_t value) {
     }
     fme7.parameters[command] = parameter;  // an IRQ_CONTROL write also takes back a request made
     if (command < WINDOW_6000) {
-        if (summary->has_character_rom == 1) character_windows[command](parameter);
+        if (summary->has_character_rom == 1) chr1k_windows[command](parameter);
     } else if (command == WINDOW_6000) {
         if (window_is_rom()) prg8k_6000(parameter & 0x3F);
     } else if (command < MIRRORING) {
         program_windows[command - PROGRAM_BANK_8000](parameter & 0x3F);
     } else if (command == MIRRORING) {
-        apply_mirroring(parameter);
+        mirror_by_two_bits(parameter);
     }
 }
 

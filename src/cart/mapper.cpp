@@ -12,8 +12,9 @@ static CartSummary cart_summary;
 static int installed = 0;
 
 static const MapperBoard* const boards[] = {
-    &nrom_board,  &mmc1_board,     &unrom_board,  &cnrom_board, &mmc3_board,
-    &aorom_board, &mapper11_board, &txsrom_board, &fme7_board,
+    &nrom_board,    &mmc1_board,     &unrom_board,   &cnrom_board, &mmc3_board,
+    &aorom_board,   &mapper11_board, &txsrom_board,  &fme7_board,  &vrc4_21_board,
+    &vrc2_22_board, &vrc4_23_board,  &vrc4_25_board,
 };
 
 // The board mapper_setup chose; the describe, save and load hooks below answer for it.

@@ -79,6 +79,10 @@ extern const MapperBoard aorom_board;
 extern const MapperBoard mapper11_board;
 extern const MapperBoard txsrom_board;
 extern const MapperBoard fme7_board;
+extern const MapperBoard vrc4_21_board;
+extern const MapperBoard vrc2_22_board;
+extern const MapperBoard vrc4_23_board;
+extern const MapperBoard vrc4_25_board;
 
 // The registers of `fields` into the mapper state area, in list order, and back.
 void mapper_save_fields(std::span<const MapperField> fields, uint8_t* area);
@@ -137,6 +141,11 @@ void chr4k_0000(int32_t bank);
 void chr4k_1000(int32_t bank);
 void chr8k_0000(int32_t bank);
 
+// The eight 1 KB character windows in address order, for boards with a register per window.
+using BankSwitch = void (*)(int32_t bank);
+inline constexpr BankSwitch chr1k_windows[8] = {chr1k_0000, chr1k_0400, chr1k_0800, chr1k_0c00,
+                                                chr1k_1000, chr1k_1400, chr1k_1800, chr1k_1c00};
+
 // The PrgRom bank (in units of `size` bytes) whose bytes occupy CpuSpace from CPU page `page` on.
 int32_t prg_bank_at(int32_t page, int32_t size);
 
@@ -145,6 +154,9 @@ void mirror_vertical();
 void mirror_single_2000();
 void mirror_single_2400();
 void mirror_four_screen();
+// The arrangement as the FME-7 and the VRC4 number it in two bits: 0 vertical, 1 horizontal, 2 one
+// screen of the lower page, 3 of the upper page.
+void mirror_by_two_bits(int32_t value);
 // Nametable quarter n ($2000 + $400 n) shows page pages[n] (0 or 1) of the console's nametable memory.
 void mirror_pages(const int pages[4]);
 void chr_ram_mode();

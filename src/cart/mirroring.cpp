@@ -26,6 +26,23 @@ void mirror_single_2400() {
 
 void mirror_four_screen() { set_mirroring(MIRRORING_FOUR_SCREEN); }
 
+void mirror_by_two_bits(int32_t value) {
+    switch (value & 3) {
+        case 0:
+            mirror_vertical();
+            break;
+        case 1:
+            mirror_horizontal();
+            break;
+        case 2:
+            mirror_single_2000();
+            break;
+        default:
+            mirror_single_2400();
+            break;
+    }
+}
+
 void mirror_pages(const int pages[4]) {
     cartridge_info.mirroring = ppu_set_nametable_pages(pages);
     if (cartridge_info.mirroring == MIRRORING_SINGLE_2000 ||

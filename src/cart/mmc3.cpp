@@ -30,8 +30,6 @@ constexpr uint8_t RAM_CONTROL_AT_POWER = 0x80;
 constexpr uint8_t RAM_ENABLED = 0x80;
 constexpr uint8_t RAM_WRITE_PROTECTED = 0x40;
 
-using BankSwitch = void (*)(int32_t bank);
-
 // Registers 0-5 by character mode (bank_select bit 7): mode 1 swaps the 2 KB and 1 KB halves.
 constexpr BankSwitch character_registers[2][6] = {
     {chr2k_0000, chr2k_0800, chr1k_1000, chr1k_1400, chr1k_1800, chr1k_1c00},

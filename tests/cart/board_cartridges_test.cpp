@@ -96,3 +96,28 @@ TEST(BoardCartridges, Fme7CounterSplitsThePictureAfterItsCycles) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1] - lines[0], SECOND_SPLIT_CYCLES / 113 + 1);
 }
+
+TEST(BoardCartridges, Vrc4) {
+    std::vector<int> character_banks;
+    for (int window = 0; window < 8; window++) character_banks.push_back(0x21 + window * 9);
+    expect_board_checks("vrc4", {
+                                    {"power-on: banks 0 and 1, then the last two", {0, 1, 14, 15}},
+                                    {"program registers", {3, 4, 14, 15}},
+                                    {"swapped: the second-to-last bank at $8000", {14, 4, 3, 15}},
+                                    {"character banks of more than four bits", character_banks},
+                                    {"horizontal", {A, A, B, B}},
+                                    {"one screen, lower page", {A, A, A, A}},
+                                    {"one screen, upper page", {B, B, B, B}},
+                                    {"vertical", {A, B, A, B}},
+                                });
+}
+
+// The first interrupt restarts the counter for 20 lines of the prescaler, 341 dots each at three dots a
+// cycle: the request comes in the first slice that completes them, and its handler moves the background
+// back from the line after.
+TEST(BoardCartridges, Vrc4CounterSplitsThePictureAfterItsLines) {
+    constexpr int SECOND_SPLIT_LINES = 20;
+    std::vector<int> lines = split_lines("vrc4");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1] - lines[0], (SECOND_SPLIT_LINES * 341 + 113 * 3 - 1) / (113 * 3));
+}

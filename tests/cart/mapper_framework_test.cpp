@@ -169,7 +169,7 @@ TEST_F(MapperFramework, BoardsFixTheRealLastBankOfAnImageOfOddSize) {
 }
 
 TEST(MapperLists, SupportAndDispatchAgree) {
-    const int installable[] = {0, 1, 2, 3, 4, 7, 11, 69, 118};
+    const int installable[] = {0, 1, 2, 3, 4, 7, 11, 21, 22, 23, 25, 69, 118};
     for (int number = -1; number <= 256; number++) {
         bool expected =
             std::find(std::begin(installable), std::end(installable), number) != std::end(installable);
@@ -212,7 +212,7 @@ TEST(MapperLists, OnlyTheSerialAndCounterBoardsHaveHooksOfTheirOwn) {
 }
 
 TEST(MapperLists, DescribeAnswersUpToTheInterfaceVersion) {
-    for (int number : {0, 1, 2, 3, 4, 7, 11, 69, 118}) {
+    for (int number : {0, 1, 2, 3, 4, 7, 11, 21, 22, 23, 25, 69, 118}) {
         ASSERT_EQ(mapper_setup(number), 1);
         for (int32_t version : {INT32_MIN, -1, 0, 1, 65535, 65536}) {
             const MapperDescriptor* descriptor = mapper_hooks.describe(version);

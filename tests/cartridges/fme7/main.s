@@ -11,15 +11,7 @@ PARAMETER = $A000
 FIRST_SPLIT_CYCLES  = 40 * 113 - 1
 SECOND_SPLIT_CYCLES = 20 * 113 - 1
 
-.segment "HEADER"
-    .byte "NES", $1A, 8, 16, $50, $40   ; mapper 69, 128 KB program, 128 KB character ROM
-    .res 8, 0
-
-.segment "BANKS"
-    numbered_banks 0, 15, $2000
-
-.segment "FIXED"
-    .byte 15
+prg8k_chr1k_banks 69
 
 .segment "ZEROPAGE"
 splits: .res 1
@@ -39,17 +31,11 @@ splits: .res 1
 .segment "CODE"
 reset:
     console_start
-    record_cpu $8000                    ; power-on: banks 0 and 1, then the last two
-    record_cpu $A000
-    record_cpu $C000
-    record_cpu $E000
+    record_program_windows              ; power-on: banks 0 and 1, then the last two
     command $09, 3
     command $0A, 4
     command $0B, 5
-    record_cpu $8000
-    record_cpu $A000
-    record_cpu $C000
-    record_cpu $E000
+    record_program_windows
     command $08, 7                      ; ROM bank 7 at $6000
     record_cpu $6000
     command $08, $C0                    ; RAM, enabled
@@ -65,16 +51,9 @@ reset:
     .repeat 8, window
         command window, 16 + window
     .endrepeat
-    .repeat 8, kilobyte
-        record_ppu kilobyte * $400
-    .endrepeat
+    record_pattern_kilobytes
 
-    command $0C, 0                      ; vertical
-    jsr mark_nametables
-    .repeat 4, arrangement
-        command $0C, (arrangement + 1) & 3  ; horizontal, one screen lower, upper, vertical
-        jsr record_nametables
-    .endrepeat
+    jsr record_two_bit_arrangements
 
     .repeat 8, window
         command window, window
@@ -105,4 +84,13 @@ moved:
     pla
     rti
 
+set_arrangement:
+    pha
+    lda #$0C
+    sta COMMAND
+    pla
+    sta PARAMETER
+    rts
+
+    two_bit_arrangement_routine
     split_board_end

@@ -15,34 +15,13 @@ IRQ_ON      = $E001
 
 SPLIT_LATCH = 40
 
-.segment "HEADER"
-    .byte "NES", $1A, 8, 16, $40, 0     ; mapper 4, 128 KB program, 128 KB character ROM
-    .res 8, 0
-
-.segment "BANKS"
-    numbered_banks 0, 15, $2000
-
-.segment "FIXED"
-    .byte 15
+prg8k_chr1k_banks 4
 
 .macro set_bank register, bank
     lda #register
     sta BANK_SELECT
     lda #bank
     sta BANK_DATA
-.endmacro
-
-.macro record_program_windows
-    record_cpu $8000
-    record_cpu $A000
-    record_cpu $C000
-    record_cpu $E000
-.endmacro
-
-.macro record_pattern_kilobytes
-    .repeat 8, kilobyte
-        record_ppu kilobyte * $400
-    .endrepeat
 .endmacro
 
 .segment "CODE"

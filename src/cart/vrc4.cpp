@@ -1,0 +1,227 @@
+// Konami VRC2 and VRC4 (mappers 21, 22, 23 and 25): two switchable 8 KB program banks, eight 1 KB
+// character banks written four bits at a time, the mirroring, and on the VRC4 a swap of the $8000 and
+// $C000 windows and an interrupt counter clocked once a scanline (by a prescaler of the CPU cycles) or
+// once a CPU cycle. The boards differ in which two CPU address lines select a register within a page.
+#include "cart/cart.h"
+#include "cart/mapper.h"
+#include "machine/machine.h"
+
+namespace {
+
+// Which address bits are the register select lines A and B of each page. Boards whose variants used
+// different lines listen to both (no game of one variant writes to the other's addresses), unless the
+// NES 2.0 submapper names the variant.
+struct Wiring {
+    uint16_t line_a;
+    uint16_t line_b;
+    bool vrc2;              // no swap mode, no interrupt counter, mirroring by bit 0 alone
+    bool halved_character;  // VRC2a: the character bank numbers lose their low bit
+};
+
+struct Vrc {
+    uint8_t program[2];
+    uint8_t mirroring;
+    uint8_t swap_control;  // bit 1: $C000 switchable and $8000 fixed
+    uint16_t character[8];
+    uint8_t irq_latch;
+    uint8_t irq_control;  // bit 0 enable after acknowledge, bit 1 enabled, bit 2 cycle mode
+    uint8_t irq_counter;
+    int16_t irq_prescaler;
+};
+
+constexpr uint8_t IRQ_ENABLE_AFTER_ACKNOWLEDGE = 0x01;
+constexpr uint8_t IRQ_ENABLED = 0x02;
+constexpr uint8_t IRQ_CYCLE_MODE = 0x04;
+// The prescaler counts picture-unit dots, three a CPU cycle, and clocks the counter every 341: a line.
+constexpr int DOTS_PER_LINE = 341;
+constexpr int DOTS_PER_CYCLE = 3;
+
+Vrc vrc;
+Wiring wiring;
+const CartSummary* summary = nullptr;
+
+int submapper() {
+    bool nes2 = (cartridge_info.header[7] & 0x0C) == 0x08;
+    return nes2 ? cartridge_info.header[8] >> 4 : 0;
+}
+
+Wiring wiring_for(int32_t number) {
+    constexpr uint16_t A0 = 0x01, A1 = 0x02, A2 = 0x04, A3 = 0x08, A6 = 0x40, A7 = 0x80;
+    int variant = submapper();
+    switch (number) {
+        case 21:
+            if (variant == 1) return {A1, A2, false, false};  // VRC4a
+            if (variant == 2) return {A6, A7, false, false};  // VRC4c
+            return {A1 | A6, A2 | A7, false, false};
+        case 22:
+            return {A1, A0, true, true};  // VRC2a
+        case 23:
+            if (variant == 1) return {A0, A1, false, false};  // VRC4f
+            if (variant == 2) return {A2, A3, false, false};  // VRC4e
+            if (variant == 3) return {A0, A1, true, false};   // VRC2b
+            return {A0 | A2, A1 | A3, false, false};
+        default:
+            if (variant == 1) return {A1, A0, false, false};  // VRC4b
+            if (variant == 2) return {A3, A2, false, false};  // VRC4d
+            if (variant == 3) return {A1, A0, true, false};   // VRC2c
+            return {A1 | A3, A0 | A2, false, false};
+    }
+}
+
+}  // namespace
+
+static void place_program() {
+    if (vrc.swap_control & 0x02) {
+        prg8k_8000(-2);
+        prg8k_c000(vrc.program[0]);
+    } else {
+        prg8k_8000(vrc.program[0]);
+        prg8k_c000(-2);
+    }
+    prg8k_a000(vrc.program[1]);
+}
+
+// The VRC2 wires only bit 0: vertical or horizontal.
+static void apply_mirroring() { mirror_by_two_bits(wiring.vrc2 ? vrc.mirroring & 1 : vrc.mirroring); }
+
+static void place_character(int window) {
+    if (summary->has_character_rom == 1) {
+        int32_t bank = vrc.character[window];
+        chr1k_windows[window](wiring.halved_character ? bank >> 1 : bank);
+    }
+}
+
+// Four bits at a time: the even register of a pair holds the low bits, the odd one the high bits.
+static void write_character(int window, bool high, uint8_t value) {
+    uint16_t bank = vrc.character[window];
+    bank = high ? static_cast<uint16_t>((bank & 0x0F) | (value & 0x1F) << 4)
+                : static_cast<uint16_t>((bank & 0x1F0) | (value & 0x0F));
+    vrc.character[window] = bank;
+    place_character(window);
+}
+
+static void write_interrupt(int select, uint8_t value) {
+    switch (select) {
+        case 0:
+            vrc.irq_latch = static_cast<uint8_t>((vrc.irq_latch & 0xF0) | (value & 0x0F));
+            break;
+        case 1:
+            vrc.irq_latch = static_cast<uint8_t>((vrc.irq_latch & 0x0F) | (value & 0x0F) << 4);
+            break;
+        case 2:
+            // Also takes back a request made; turning the counter on restarts it from the latch.
+            vrc.irq_control = value & 0x07;
+            if (vrc.irq_control & IRQ_ENABLED) {
+                vrc.irq_counter = vrc.irq_latch;
+                vrc.irq_prescaler = DOTS_PER_LINE;
+            }
+            break;
+        default:
+            vrc.irq_control = static_cast<uint8_t>((vrc.irq_control & ~IRQ_ENABLED) |
+                                                   (vrc.irq_control & IRQ_ENABLE_AFTER_ACKNOWLEDGE) << 1);
+            break;
+    }
+}
+
+static void write_register(int32_t page, int32_t address, int32_t value) {
+    int select = ((address & wiring.line_a) ? 1 : 0) | ((address & wiring.line_b) ? 2 : 0);
+    uint8_t byte = static_cast<uint8_t>(value);
+    switch (page) {
+        case 0x8:
+            vrc.program[0] = byte & 0x1F;
+            place_program();
+            break;
+        case 0x9:
+            if (select < 2 || wiring.vrc2) {
+                vrc.mirroring = byte;
+                apply_mirroring();
+            } else {
+                vrc.swap_control = byte;
+                place_program();
+            }
+            break;
+        case 0xA:
+            vrc.program[1] = byte & 0x1F;
+            place_program();
+            break;
+        case 0xF:
+            if (!wiring.vrc2) write_interrupt(select, byte);
+            break;
+        default:  // $B000-$E003: two character windows a page
+            write_character((page - 0xB) * 2 + (select >> 1), select & 1, byte);
+            break;
+    }
+}
+
+// Clocks the counter `clocks` times: it counts up and, passing $FF, reloads from the latch and asks.
+static bool clock_counter(int clocks) {
+    bool asked = false;
+    int period = 256 - vrc.irq_latch;
+    int to_overflow = 256 - vrc.irq_counter;
+    if (clocks >= to_overflow) {
+        asked = true;
+        clocks = (clocks - to_overflow) % period;
+        vrc.irq_counter = vrc.irq_latch;
+    }
+    vrc.irq_counter = static_cast<uint8_t>(vrc.irq_counter + clocks);
+    return asked;
+}
+
+// One slice of CYCLES_PER_LINE cycles has run: in cycle mode that many clocks, in scanline mode the
+// prescaler's whole lines within it. A request is taken at the start of the next slice.
+static int32_t scanline(int32_t, int32_t) {
+    if (wiring.vrc2 || !(vrc.irq_control & IRQ_ENABLED)) {
+        return 0;
+    }
+    int clocks = CYCLES_PER_LINE;
+    if (!(vrc.irq_control & IRQ_CYCLE_MODE)) {
+        clocks = 0;
+        vrc.irq_prescaler = static_cast<int16_t>(vrc.irq_prescaler - CYCLES_PER_LINE * DOTS_PER_CYCLE);
+        while (vrc.irq_prescaler <= 0) {
+            vrc.irq_prescaler = static_cast<int16_t>(vrc.irq_prescaler + DOTS_PER_LINE);
+            clocks++;
+        }
+    }
+    return clock_counter(clocks) ? 1 : 0;
+}
+
+static void power_up_wired(const CartSummary* cart_summary, int32_t number) {
+    summary = cart_summary;
+    wiring = wiring_for(number);
+    vrc = Vrc{};
+    vrc.program[1] = 1;
+    vrc.irq_prescaler = DOTS_PER_LINE;
+    for (int window = 0; window < 8; window++) vrc.character[window] = static_cast<uint16_t>(window);
+    set_page_write_handlers(8, 15, write_register);
+    place_program();
+    prg8k_e000(-1);
+    chr_power_up(cart_summary);
+    mirror_from_header(cart_summary);
+}
+
+// The wiring is not stored: it follows from the board number and the header.
+static void after_state_load() { wiring = wiring_for(cartridge_info.mapper); }
+
+constexpr MapperField state_fields[] = {
+    vrc.program[0],   vrc.program[1],   vrc.mirroring,    vrc.swap_control,
+    vrc.character[0], vrc.character[1], vrc.character[2], vrc.character[3],
+    vrc.character[4], vrc.character[5], vrc.character[6], vrc.character[7],
+    vrc.irq_latch,    vrc.irq_control,  vrc.irq_counter,  vrc.irq_prescaler,
+};
+
+template <int32_t Number>
+void power_up(const CartSummary* cart_summary) {
+    power_up_wired(cart_summary, Number);
+}
+
+template <int32_t Number>
+constexpr MapperBoard vrc_board = {.descriptor = {Number},
+                                   .power_up = power_up<Number>,
+                                   .scanline = scanline,
+                                   .state_fields = state_fields,
+                                   .after_state_load = after_state_load};
+
+const MapperBoard vrc4_21_board = vrc_board<21>;
+const MapperBoard vrc2_22_board = vrc_board<22>;
+const MapperBoard vrc4_23_board = vrc_board<23>;
+const MapperBoard vrc4_25_board = vrc_board<25>;
