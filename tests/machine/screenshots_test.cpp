@@ -46,10 +46,10 @@ TEST(Screenshots, TestCartridges) {
         {"joypad", 10, "", 0xfcf5c9343d5fbe38},
         {"joypad", 10, "3 press Enter\n3 press Right\n", 0xaf2d1146f3cb8518},
         // Eight of ten sprites on one line, the backdrop green for the overflow flag, the leftmost eight
-        // columns without background or sprites (a sprite at X 0 hidden, one at X 4 halved); grey with
-        // Start held.
-        {"sprite_lines", 10, "", 0x65a52f1cbd906095},
-        {"sprite_lines", 10, "3 press Enter\n", 0xa885d8ebcdcb0f15},
+        // columns without background or sprites (a sprite at X 0 hidden, one at X 4 halved); with Start
+        // held, greyscale turned on at sprite 0's hit makes the picture grey from line 141 down.
+        {"sprite_lines", 10, "", 0xddf599660486cec1},
+        {"sprite_lines", 10, "3 press Enter\n", 0xbd48543926cf2dc1},
     };
     for (const Screenshot& c : cases) expect_screenshot(cartridge_path(c.name), c);
 }

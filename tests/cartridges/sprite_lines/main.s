@@ -2,7 +2,8 @@
 ; the eight lowest-numbered show; the backdrop is green when the sprite-overflow flag was up at vertical
 ; blank, red when it was not. The mask hides the background and the sprites in the leftmost eight
 ; columns: a strip of backdrop runs down the left edge, a sprite at X 0 is hidden and one at X 4 shows
-; its right half. While Start is held the mask's greyscale bit is set and the whole picture is grey.
+; its right half. While Start is held the mask's greyscale bit is set when sprite 0 hits, on line 140,
+; so the picture is grey below that line.
 .include "console.inc"
 .include "tiles.inc"
 
@@ -37,10 +38,22 @@ fill_screen:
     lda #%10000000
     sta PPU_CONTROL
 forever:
+    lda buttons
+    and #START_BUTTON
+    beq forever
+wait_hit_clear:             ; the flag of the last frame goes at the start of the picture
+    bit PPU_STATUS
+    bvs wait_hit_clear
+wait_hit:
+    bit PPU_STATUS
+    bvc wait_hit
+    lda #MASK_SHOWN | MASK_GREYSCALE
+    sta PPU_MASK
     jmp forever
 
-; The idle loop keeps nothing in the registers: the handler need not save them.
+; The main loop keeps nothing in X, which the handler leaves unsaved.
 nmi:
+    pha
     lda PPU_STATUS          ; the overflow flag stays up until the picture starts again
     sta status
     read_joypad buttons
@@ -55,15 +68,9 @@ no_overflow:
 set_backdrop:
     sta PPU_DATA
     refresh_sprites_and_scroll
-    lda buttons
-    and #START_BUTTON
-    beq colour
-    lda #MASK_SHOWN | MASK_GREYSCALE
-    jmp set_mask
-colour:
-    lda #MASK_SHOWN
-set_mask:
+    lda #MASK_SHOWN         ; in colour from the top of the picture
     sta PPU_MASK
+    pla
 irq:
     rti
 
@@ -72,7 +79,8 @@ palette:
     .byte RED, $01, $11, $21,  RED, $01, $11, $21,  RED, $01, $11, $21,  RED, $01, $11, $21
     .byte RED, $27, $17, $28,  RED, $30, $30, $30,  RED, $14, $24, $34,  RED, $19, $29, $39
 sprites:
-    ; Ten solid sprites on one line, 22 columns apart: the ninth and tenth are not shown.
+    .byte 139, 4, $01, 128   ; sprite 0: its hit is the main loop's timer
+    ; Ten solid sprites on one line, 22 columns apart: the ninth and tenth (sprites 9 and 10) are not shown.
     .repeat 10, number
     .byte 99, 3, number & 3, 16 + 22 * number
     .endrepeat
