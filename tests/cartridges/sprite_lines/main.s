@@ -41,12 +41,7 @@ forever:
     lda buttons
     and #START_BUTTON
     beq forever
-wait_hit_clear:             ; the flag of the last frame goes at the start of the picture
-    bit PPU_STATUS
-    bvs wait_hit_clear
-wait_hit:
-    bit PPU_STATUS
-    bvc wait_hit
+    wait_sprite0_hit
     lda #MASK_SHOWN | MASK_GREYSCALE
     sta PPU_MASK
     jmp forever

@@ -36,12 +36,7 @@ main_loop:
     beq main_loop
     lda #0
     sta frame_ready
-wait_hit_clear:             ; the flag of the last frame goes at the start of the picture
-    bit PPU_STATUS
-    bvs wait_hit_clear
-wait_hit:
-    bit PPU_STATUS
-    bvc wait_hit
+    wait_sprite0_hit
     lda #PLAYFIELD_SCROLL_X
     sta PPU_SCROLL
     lda #0
