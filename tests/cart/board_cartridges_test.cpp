@@ -19,6 +19,7 @@ TEST(BoardCartridges, Mmc1) {
                                     {"32 KB", {2, 3}},
                                     {"32 KB ignores the low bit of prg 3", {2, 3}},
                                     {"32 KB through control bit 2, prg 5", {4, 5}},
+        {"INC of a ROM byte resets once: the next five writes fill prg", {3, 7}},
                                     {"a reset write drops two collected bits", {1, 7}},
                                     {"4 KB character banks 5 and 2", {5, 2}},
                                     {"8 KB character bank ignores the low bit of 5", {4, 5}},

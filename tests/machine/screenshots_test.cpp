@@ -79,3 +79,10 @@ TEST(Screenshots, Mmc3DemoShowsItsBanks) {
     REQUIRE_TESTDATA("games/hello_mmc3.nes");
     expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x9a097d7fbc990429});
 }
+
+// The demo resets its MMC1 with an INC of a ROM byte: the board takes the first of the instruction's two
+// writes and ignores the second, and the demo goes on to list its banks.
+TEST(Screenshots, Mmc1DemoShowsItsBanks) {
+    REQUIRE_TESTDATA("games/hello_mmc1.nes");
+    expect_screenshot(testdata_path("games/hello_mmc1.nes"), {"hello_mmc1", 300, "", 0xf91fae163a3cd5d1});
+}

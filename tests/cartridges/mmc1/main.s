@@ -1,4 +1,4 @@
-; MMC1 registers at work: program modes, reset writes, character modes and mirroring,
+; MMC1 registers at work: program modes, the reset by INC of a ROM byte, character modes and mirroring,
 ; each read back through the CPU and the PPU into `results` (see boards.inc).
 .include "console.inc"
 .include "boards.inc"
@@ -13,7 +13,7 @@ PRG       = $E000
     .res 8, 0
 
 .segment "BANKS"
-    numbered_banks 0, 7, $4000
+    numbered_banks 0, 7, $4000          ; bank 0's second byte, $FF, is the one INC resets the board with
 
 .segment "FIXED"
     .byte 7
@@ -60,6 +60,10 @@ checks:
     record_windows
     write_register CONTROL, $04         ; also 32 KB
     write_register PRG, 5
+    record_windows
+    write_register CONTROL, $08
+    inc $8001                           ; $FF, then $00 a cycle later: only the reset counts
+    write_register PRG, 3
     record_windows
     lda #1                              ; two bits, then a reset write drops them
     sta PRG
