@@ -105,17 +105,27 @@ constexpr uint8_t GLYPHS[LAST_GLYPH - FIRST_GLYPH + 1][FONT_HEIGHT] = {
     {0x00, 0x00, 0x20, 0x54, 0x08, 0x00, 0x00, 0x00},  // ~
 };
 
+// Drawn for a letter the font lacks (é, ß, any script but ASCII's): an empty box, one cell wide.
+constexpr uint8_t PLACEHOLDER[FONT_HEIGHT] = {0x00, 0x7C, 0x44, 0x44, 0x44, 0x7C, 0x00, 0x00};
+
+bool continues_a_letter(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 }  // namespace
 
-// Characters outside the table take their cell but draw nothing.
+// Text is UTF-8: each letter takes one cell, and one beyond ASCII shows the placeholder box. Control
+// characters take their cell but draw nothing.
 void textout(Bitmap* bitmap, const char* text, int x, int y, int colour) {
     if (bitmap == nullptr || text == nullptr) return;
-    for (; *text != '\0'; ++text, x += FONT_WIDTH) {
-        int character = static_cast<unsigned char>(*text);
-        if (character < FIRST_GLYPH || character > LAST_GLYPH) continue;
-        const uint8_t* glyph = GLYPHS[character - FIRST_GLYPH];
-        for (int row = 0; row < FONT_HEIGHT; ++row)
+    for (; *text != '\0'; ++text) {
+        unsigned char character = static_cast<unsigned char>(*text);
+        if (continues_a_letter(character)) continue;
+        const uint8_t* glyph = character >= 0x80 ? PLACEHOLDER
+                               : character >= FIRST_GLYPH && character <= LAST_GLYPH
+                                   ? GLYPHS[character - FIRST_GLYPH]
+                                   : nullptr;
+        for (int row = 0; glyph != nullptr && row < FONT_HEIGHT; ++row)
             for (int column = 0; column < FONT_WIDTH; ++column)
                 if (glyph[row] & (0x80 >> column)) putpixel(bitmap, x + column, y + row, colour);
+        x += FONT_WIDTH;
     }
 }

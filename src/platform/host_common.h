@@ -25,6 +25,7 @@ int key_from_usb_usage(int usage);
 void input_press_key(int key_code, bool shifted);  // held, and (key << 8 | character) into the buffer
 void input_release_key(int key_code);
 void input_buffer_key(int key_code, int character);  // into the buffer only
+void input_type_text(const char* text);              // UTF-8, kept only while text input is on
 void input_move_mouse(int x, int y);                 // clamped to the picture
 void input_set_mouse_button(int button_bit, bool down);
 void input_release_all();  // keys and buttons up; the key buffer is kept
@@ -36,6 +37,9 @@ void input_set_pad_stick(int pad, int x, int y);
 void input_release_pad(int pad);
 // The key-state entry as it stands, without handling events first.
 bool input_key_held(int key_code);
+
+// Tells the host to deliver typed text, or to stop (SDL: its text input, with the layout and input methods).
+void host_text_input(bool on);
 
 // SIGINT and SIGTERM ask the program to quit instead of killing it, so that its shut-down runs.
 void install_quit_signals();

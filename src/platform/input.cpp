@@ -2,6 +2,7 @@
 // them from its event source; every read first lets it handle pending events.
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "platform/host_common.h"
 
@@ -45,6 +46,10 @@ struct Pad {
 
 struct InputState {
     std::array<bool, KEY_MAX> held{};
+    // Held keys seen as up until released (key_forget_until_released).
+    std::array<bool, KEY_MAX> forgotten{};
+    bool collecting_text = false;
+    std::string typed_text;
     PressBuffer<KEY_BUFFER_SIZE> buffer;
     std::array<Pad, PAD_COUNT> pads{};
     PressBuffer<PAD_BUFFER_SIZE> pad_presses;
@@ -69,7 +74,36 @@ void input_press_key(int key_code, bool shifted) {
 }
 
 void input_release_key(int key_code) {
-    if (key_code_valid(key_code)) input.held[key_code] = false;
+    if (!key_code_valid(key_code)) return;
+    input.held[key_code] = false;
+    input.forgotten[key_code] = false;
+}
+
+void key_forget_until_released(int key_code) {
+    if (key_code_valid(key_code) && input.held[key_code]) input.forgotten[key_code] = true;
+}
+
+void input_type_text(const char* text) {
+    if (input.collecting_text && text != nullptr) input.typed_text += text;
+}
+
+void text_input_start() {
+    input.collecting_text = true;
+    input.typed_text.clear();
+    host_text_input(true);
+}
+
+void text_input_stop() {
+    host_text_input(false);
+    input.collecting_text = false;
+    input.typed_text.clear();
+}
+
+std::string text_input_take() {
+    platform_pump_events();
+    std::string text;
+    text.swap(input.typed_text);
+    return text;
 }
 
 void input_buffer_key(int key_code, int character) {
@@ -132,6 +166,7 @@ int pad_take_press() {
 
 void input_release_all() {
     input.held.fill(false);
+    input.forgotten.fill(false);
     input.pads.fill(Pad());
     input.mouse.buttons = 0;
     input.buttons_pressed_since_poll = 0;
@@ -143,7 +178,7 @@ bool input_key_held(int key_code) { return key_code_valid(key_code) && input.hel
 
 bool key_down(int key_code) {
     platform_pump_events();
-    return key_code_valid(key_code) && input.held[key_code];
+    return key_code_valid(key_code) && input.held[key_code] && !input.forgotten[key_code];
 }
 
 bool keypressed() {

@@ -10,7 +10,7 @@
 
 #include "platform/keys.h"
 
-// ---- Lifecycle -------------------------------------------------------------------------------------------
+// ---- Lifecycle --------------------------------------------------------------------------------------------
 // Starts the host layer and registers its clean-up for every exit path. Returns 1 on success.
 int platform_start();
 // Closes the window and devices; safe to call more than once.
@@ -24,7 +24,7 @@ void platform_pump_events();
 // least one), so scripts drive waiting loops without deadlock.
 void platform_rest(int milliseconds);
 
-// ---- Configuration file (INI text: [section], key = value) -----------------------------------------------
+// ---- Configuration file (INI text: [section], key = value) ------------------------------------------------
 // Makes `path` the current configuration file; pending changes to the previous one are written first.
 void config_select_file(const std::string& path);
 // Integer value parsed with base 0 (decimal, 0x hex, leading 0 octal); `fallback` when missing or empty.
@@ -60,8 +60,7 @@ FileRead file_read(const std::string& path, size_t limit, std::vector<uint8_t>& 
 // Allocates nothing.
 int file_replace(const void* data, size_t size, const char* path);
 
-// ---- Graphics
-// ----------------------------------------------------------------------------------------------
+// ---- Graphics ---------------------------------------------------------------------------------------------
 constexpr int SCREEN_WIDTH = 256;
 constexpr int SCREEN_HEIGHT = 240;
 
@@ -117,9 +116,8 @@ int bitmap_save_bmp(const Bitmap* bitmap, const Palette palette, const std::stri
 // Writes a PNG of the palette indices with the palette, the picture exactly. Returns 1 on success.
 int bitmap_save_png(const Bitmap* bitmap, const Palette palette, const std::string& path);
 
-// ---- Keyboard (key numbers of keys.h)
-// ---------------------------------------------------------------------- True while the key is held. Codes
-// outside 0..KEY_MAX-1 are never held.
+// ---- Keyboard (key numbers of keys.h) ---------------------------------------------------------------------
+// True while the key is held. Codes outside 0..KEY_MAX-1 are never held.
 bool key_down(int key_code);
 // True when the key buffer holds a press.
 bool keypressed();
@@ -128,8 +126,17 @@ bool keypressed();
 int readkey();
 // Empties the key buffer.
 void clear_keybuf();
+// The held key is seen as up until it is released: the Enter that confirms a dialog then does not press
+// Start in the game, nor the Esc that closes one toggle the menu.
+void key_forget_until_released(int key_code);
+// Typed text, as the player's keyboard layout makes it (UTF-8), is collected between these two calls, for
+// a dialog that takes a name; none is kept at other times.
+void text_input_start();
+void text_input_stop();
+// The text typed since the last call.
+std::string text_input_take();
 
-// ---- Game controllers ---------------------------------------------------------------------------------------
+// ---- Game controllers -------------------------------------------------------------------------------------
 // Buttons in the layout of SDL's game controllers (and of its mapping database): the four face buttons by
 // their place, Back, Guide, Start, the sticks' clicks, the shoulders, then the d-pad.
 // clang-format off
@@ -161,10 +168,9 @@ constexpr int MOUSE_LEFT_BUTTON = 1;  // bits of MouseState::buttons
 constexpr int MOUSE_RIGHT_BUTTON = 2;
 MouseState mouse_poll();
 
-// ---- Audio stream
-// ------------------------------------------------------------------------------------------- Opens the
-// output at `sample_rate` Hz, mono, taking frames of `frame_samples` samples of `sample_bits` bits: 16 for
-// signed little-endian samples, 8 for unsigned bytes (0x80 is silence). Returns 1 on success.
+// ---- Audio stream -----------------------------------------------------------------------------------------
+// Opens the output at `sample_rate` Hz, mono, taking frames of `frame_samples` samples of `sample_bits`
+// bits: 16 for signed little-endian samples, 8 for unsigned bytes (0x80 is silence). Returns 1 on success.
 int audio_stream_open(int sample_rate, int frame_samples, int sample_bits);
 // Why the last audio_stream_open failed, in the host's words.
 std::string audio_stream_failure();

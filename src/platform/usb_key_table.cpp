@@ -13,21 +13,22 @@ struct UsageKey {
     int key_code;
 };
 
-constexpr UsageKey NAMED_USAGES[] = {
-    {40, KEY_ENTER},       {41, KEY_ESC},          {42, KEY_BACKSPACE},   {43, KEY_TAB},
-    {44, KEY_SPACE},       {45, KEY_MINUS},        {46, KEY_EQUALS},      {47, KEY_OPENBRACE},
-    {48, KEY_CLOSEBRACE},  {49, KEY_BACKSLASH},    {50, KEY_BACKSLASH},   // the ISO key beside Enter
-    {51, KEY_COLON},       {52, KEY_QUOTE},        {53, KEY_TILDE},       {54, KEY_COMMA},
-    {55, KEY_STOP},        {56, KEY_SLASH},        {57, KEY_CAPSLOCK},    {70, KEY_PRTSCR},
-    {71, KEY_SCRLOCK},     {72, KEY_PAUSE},        {73, KEY_INSERT},      {74, KEY_HOME},
-    {75, KEY_PGUP},        {76, KEY_DEL},          {77, KEY_END},         {78, KEY_PGDN},
-    {79, KEY_RIGHT},       {80, KEY_LEFT},         {81, KEY_DOWN},        {82, KEY_UP},
-    {83, KEY_NUMLOCK},     {84, KEY_SLASH_PAD},    {85, KEY_ASTERISK},    {86, KEY_MINUS_PAD},
-    {87, KEY_PLUS_PAD},    {88, KEY_ENTER_PAD},    {98, KEY_0_PAD},       {99, KEY_DEL_PAD},
-    {100, KEY_BACKSLASH2},  // the ISO key beside left Shift
-    {101, KEY_MENU},       {135, KEY_ABNT_C1},     {137, KEY_YEN},        {224, KEY_LCONTROL},
-    {225, KEY_LSHIFT},     {226, KEY_ALT},         {227, KEY_LWIN},       {228, KEY_RCONTROL},
-    {229, KEY_RSHIFT},     {230, KEY_ALTGR},       {231, KEY_RWIN},
+constexpr UsageKey NAMED_USAGES[] =
+    {
+        {40, KEY_ENTER},       {41, KEY_ESC},       {42, KEY_BACKSPACE}, {43, KEY_TAB},
+        {44, KEY_SPACE},       {45, KEY_MINUS},     {46, KEY_EQUALS},    {47, KEY_OPENBRACE},
+        {48, KEY_CLOSEBRACE},  {49, KEY_BACKSLASH}, {50, KEY_BACKSLASH},  // the ISO key beside Enter
+        {51, KEY_COLON},       {52, KEY_QUOTE},     {53, KEY_TILDE},     {54, KEY_COMMA},
+        {55, KEY_STOP},        {56, KEY_SLASH},     {57, KEY_CAPSLOCK},  {70, KEY_PRTSCR},
+        {71, KEY_SCRLOCK},     {72, KEY_PAUSE},     {73, KEY_INSERT},    {74, KEY_HOME},
+        {75, KEY_PGUP},        {76, KEY_DEL},       {77, KEY_END},       {78, KEY_PGDN},
+        {79, KEY_RIGHT},       {80, KEY_LEFT},      {81, KEY_DOWN},      {82, KEY_UP},
+        {83, KEY_NUMLOCK},     {84, KEY_SLASH_PAD}, {85, KEY_ASTERISK},  {86, KEY_MINUS_PAD},
+        {87, KEY_PLUS_PAD},    {88, KEY_ENTER_PAD}, {98, KEY_0_PAD},     {99, KEY_DEL_PAD},
+        {100, KEY_BACKSLASH2},  // the ISO key beside left Shift
+        {101, KEY_MENU},       {135, KEY_ABNT_C1},  {137, KEY_YEN},      {224, KEY_LCONTROL},
+        {225, KEY_LSHIFT},     {226, KEY_ALT},      {227, KEY_LWIN},     {228, KEY_RCONTROL},
+        {229, KEY_RSHIFT},     {230, KEY_ALTGR},    {231, KEY_RWIN},
 };
 
 constexpr std::array<uint8_t, USAGE_COUNT> make_table() {

@@ -1,4 +1,6 @@
 // The menu over the running demo, worked with the mouse, and its dialogs with the keyboard.
+#include <filesystem>
+
 #include "bmp_reader.h"
 #include "program_fixture.h"
 
@@ -87,4 +89,29 @@ TEST_F(ProgramTest, KeyDialogBindsTheNextKeyButEscToTheAButton) {
 
     exit_through_menu();
     EXPECT_EQ(ini_value(read_text_file(start_path("cfg.ini")), "keys", "a_button"), "24");  // X
+}
+
+// The Load Rom dialog takes the name through the desktop's text input, a letter beyond ASCII included;
+// Esc closes it and leaves the menu as it was, and the Enter that loads the game, held on, does not press
+// Start in it: the new copy of the demo stays on its title screen.
+TEST_F(ProgramTest, LoadRomTakesAnyLettersAndKeepsItsKeys) {
+    std::filesystem::copy_file(demo_path, start_path("caf\xC3\xA9.nes"));
+    ASSERT_NO_FATAL_FAILURE(start_program());
+    show_menu();
+    choose(FILE_MENU, LOAD_ROM);
+    ASSERT_TRUE(wait_for_dialog());
+    press_key("Escape");
+    ASSERT_TRUE(wait_for_picture("the dialog closed", dialog_gone));
+    EXPECT_TRUE(wait_for_picture("the menu still shown", menu_bar_shows));
+
+    choose(FILE_MENU, LOAD_ROM);
+    ASSERT_TRUE(wait_for_dialog());
+    type_text("caf\xC3\xA9.nes");
+    press_key("Return", 1500);
+    ASSERT_TRUE(wait_for_picture("the dialog closed", dialog_gone));
+    press_key("Escape");  // the menu off, so that the title can be seen whole
+    EXPECT_TRUE(wait_for_picture("the new game's title screen", title_shows));
+    exit_through_menu();
+    EXPECT_TRUE(std::filesystem::exists(start_path("caf\xC3\xA9.sav"))) << program_output();
+    EXPECT_EQ(program_output().find("Error"), std::string::npos) << program_output();
 }

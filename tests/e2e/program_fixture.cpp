@@ -12,10 +12,14 @@ namespace {
 
 void pause_ms(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+}  // namespace
+
 // The menu bar spans (0, 0) to (178, 9) in the bar colour; its top row carries no text.
 bool menu_bar_shows(const Picture& picture) {
     return picture.count(0, 0, 178, 0, [](Rgb colour) { return is_colour(colour, 0, 0, 255); }) == 179;
 }
+
+namespace {
 
 // Menu titles and entries under the pointer are drawn in cyan.
 bool highlighted(const Picture& picture, int left, int top, int right, int bottom) {
@@ -142,6 +146,10 @@ std::string ProgramTest::program_output() const { return read_text_file(work_dir
 
 void ProgramTest::key_down(const std::string& key) { session_.xdotool("keydown " + key, work_directory); }
 void ProgramTest::key_up(const std::string& key) { session_.xdotool("keyup " + key, work_directory); }
+
+void ProgramTest::type_text(const std::string& text) {
+    session_.xdotool("type --delay 60 '" + text + "'", work_directory);
+}
 
 void ProgramTest::press_key(const std::string& key, int milliseconds) {
     key_down(key);

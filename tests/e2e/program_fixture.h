@@ -36,6 +36,7 @@ bool is_colour(Rgb colour, int red, int green, int blue);
 
 // The demo's two screens, whether the menu is shown over them or not.
 bool title_shows(const Picture& picture);
+bool menu_bar_shows(const Picture& picture);
 bool play_screen_shows(const Picture& picture);
 
 // Where the hiker stands: the middle of his red pixels in the band above the ground; found is false when
@@ -64,6 +65,8 @@ protected:
     void press_key(const std::string& key, int milliseconds = 120);
     void key_down(const std::string& key);
     void key_up(const std::string& key);
+    // Types `text` (UTF-8) as the desktop's keyboard would, letters beyond the layout included.
+    void type_text(const std::string& text);
     // Moves the pointer onto a pixel of the picture.
     void point_at(int x, int y);
     void click();

@@ -1,8 +1,10 @@
+#include <cstdlib>
 #include <filesystem>
 
 #include "cart/cart.h"
 #include "machine/machine.h"
 #include "menu_fixture.h"
+#include "platform/host_common.h"
 #include "shell/shell.h"
 
 // The machine runs old.nes, a copy of a test cartridge with battery RAM, in the test's directory.
@@ -135,5 +137,64 @@ TEST_F(LoadRomTest, TheNewGameFindsNoneOfTheOldGamesRam) {
         EXPECT_EQ(read_binary_file("saving.sav").at(0), c.work_ram) << c.what << ": the first battery save";
         ASSERT_EQ(machine_load("old.nes"), 1);
         rom_path = "old.nes";
+    }
+}
+
+// The name is typed through the text input, in whatever letters the keyboard layout gives: the line shows
+// the end of a long name with the cursor after it, a letter the font lacks as a box, and "~/" stands for
+// the home directory.
+TEST_F(LoadRomTest, TypedNamesInAnyLettersLongOnesAndTheHomeDirectory) {
+    const std::string home = directory + "/home";
+    std::filesystem::create_directories(home);
+    const char* saved_home = std::getenv("HOME");
+    setenv("HOME", home.c_str(), 1);
+    const std::string long_name = "a-long-directory-name/and-a-long-game-name.nes";
+    std::filesystem::create_directories("a-long-directory-name");
+    struct Case {
+        std::string typed;
+        std::string file;   // where the image is put
+        std::string shown;  // the name's line while the dialog is open, cursor included
+    } cases[] = {
+        {"caf\xC3\xA9.nes", "caf\xC3\xA9.nes", "caf\xC3\xA9.nes_"},
+        {"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0.nes", "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0.nes",
+         "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0.nes_"},
+        {long_name, long_name, long_name.substr(long_name.size() - 24) + "_"},
+        {"~/game.nes", home + "/game.nes", "~/game.nes_"},
+    };
+    for (const Case& c : cases) {
+        write_binary_file(c.file, cartridge);
+        // The screen is looked at before Enter: the program is asked to end while the dialog is open.
+        run_script("1 type " + c.typed + "\n5 quit\n");
+        cmd_load_rom();
+        EXPECT_TRUE(shows("Enter Rom Filename:", c.shown)) << c.typed;
+        run_script("1 type " + c.typed + "\n3 press Enter\n4 release Enter\n");
+        cmd_load_rom();
+        EXPECT_EQ(rom_path, c.file) << c.typed;
+        EXPECT_EQ(cartridge_info.image_path, c.file) << c.typed;
+        ASSERT_EQ(machine_load("old.nes"), 1);
+        rom_path = "old.nes";
+    }
+    if (saved_home != nullptr) setenv("HOME", saved_home, 1);
+}
+
+// The key that closes the dialog stays with the dialog: the Enter that loads a game does not press Start
+// in it, and the Esc that cancels does not hide the menu, until the key is released and pressed again.
+TEST_F(LoadRomTest, TheKeyThatClosesTheDialogDoesNotReachTheGame) {
+    const struct {
+        const char* script;
+        int key;
+    } cases[] = {
+        {"1 type new.nes\n3 press Enter\n", KEY_ENTER},
+        {"1 type new.nes\n3 press Esc\n", KEY_ESC},
+    };
+    for (const auto& c : cases) {
+        run_script(c.script);
+        cmd_load_rom();
+        EXPECT_TRUE(input_key_held(c.key)) << c.script;
+        EXPECT_FALSE(key_down(c.key)) << c.script << ": seen while still held";
+        input_release_key(c.key);
+        input_press_key(c.key, false);
+        EXPECT_TRUE(key_down(c.key)) << c.script << ": not seen when pressed again";
+        input_release_key(c.key);
     }
 }

@@ -125,10 +125,10 @@ TEST_F(ProgramMenuRunTest, LoadRomReplacesTheGameOnlyWithAGoodImage) {
     const std::string open_dialog =
         std::string(SHOW_MENU) + "15 mouse 5 5\n18 mouse 10 13\n20 button left down\n21 button left up\n";
 
-    // Esc leaves the dialog (and, held into the main loop, hides the menu): the old game runs on.
-    run_program(200,
-                open_dialog +
-                    "25 type broken.nes\n28 press Enter\n29 release Enter\n100 press Esc\n101 release Esc\n");
+    // Esc leaves the dialog and the menu as it was, so the second Esc hides the menu: the old game runs on.
+    run_program(200, open_dialog +
+                         "25 type broken.nes\n28 press Enter\n29 release Enter\n100 press Esc\n101 release Esc\n"
+                         "150 press Esc\n151 release Esc\n");
     EXPECT_TRUE(shot("screen.bmp").pixels == shot("picture.bmp").pixels);
     std::filesystem::remove(directory + "/game.sav");  // written at the end of that run
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -9,7 +10,9 @@ namespace {
 
 using BitmapPointer = std::unique_ptr<Bitmap, void (*)(Bitmap*)>;
 
-BitmapPointer make_bitmap(int width, int height) { return BitmapPointer(bitmap_create(width, height), bitmap_destroy); }
+BitmapPointer make_bitmap(int width, int height) {
+    return BitmapPointer(bitmap_create(width, height), bitmap_destroy);
+}
 
 std::vector<uint8_t> cell_of(char character) {
     BitmapPointer cell = make_bitmap(FONT_WIDTH, FONT_HEIGHT);
@@ -57,3 +60,33 @@ TEST(Font, TextIsClippedAtEveryEdge) {
 }
 
 }  // namespace
+
+// Text is UTF-8: a letter the font lacks takes one cell, whatever its byte count, and shows a box that is
+// neither blank nor any character of the font; the next letter follows in the next cell.
+TEST(Font, LettersBeyondAsciiTakeOneCellWithAPlaceholder) {
+    BitmapPointer reference = make_bitmap(2 * FONT_WIDTH, FONT_HEIGHT);
+    bitmap_clear(reference.get(), 0);
+    textout(reference.get(), "\xC3\xA9i", 0, 0, 1);  // é, then i
+    std::vector<uint8_t> glyph_i = cell_of('i');
+    std::set<uint64_t> ascii;
+    for (char character = ' '; character <= '~'; ++character) {
+        uint64_t cell = 0;
+        for (uint8_t pixel : cell_of(character)) cell = cell << 1 | (pixel == 1);
+        ascii.insert(cell);
+    }
+    for (const char* letter :
+         {"\xC3\xA9", "\xE3\x82\xB2", "\xF0\x9F\x8E\xAE", "\xE9"}) {  // é, ゲ, 🎮, Latin-1 é
+        BitmapPointer bitmap = make_bitmap(2 * FONT_WIDTH, FONT_HEIGHT);
+        bitmap_clear(bitmap.get(), 0);
+        textout(bitmap.get(), (std::string(letter) + "i").c_str(), 0, 0, 1);
+        uint64_t box = 0;
+        for (int y = 0; y < FONT_HEIGHT; ++y)
+            for (int x = 0; x < FONT_WIDTH; ++x) {
+                box = box << 1 | (bitmap->row(y)[x] == 1);
+                EXPECT_EQ(bitmap->row(y)[FONT_WIDTH + x], glyph_i[y * FONT_WIDTH + x] ? 1 : 0) << letter;
+            }
+        EXPECT_NE(box, 0u) << letter;
+        EXPECT_EQ(ascii.count(box), 0u) << letter << " looks like a character of the font";
+        EXPECT_EQ(bitmap->pixels, reference->pixels) << letter << " draws another box";
+    }
+}

@@ -25,12 +25,15 @@ struct HeadlessRun {
 
 HeadlessRun run;
 
+// As a desktop delivers typing: a press of each key that types a character into the key buffer, and the
+// text itself, whatever keys made it (a layout, accents, another script), to a dialog that takes text.
 void type_text(const std::string& text) {
     for (unsigned char character : text) {
         bool shifted = false;
         int key_code = key_for_character(character, shifted);
         if (key_code != 0) input_buffer_key(key_code, character);
     }
+    input_type_text(text.c_str());
 }
 
 void fire(const ScriptEvent& event) {
@@ -168,3 +171,6 @@ void platform_rest(int milliseconds) {
 }
 
 uint64_t platform_milliseconds() { return run.time_frames * 1000 / 60; }
+
+// Scripted typing reaches the text input whether or not a host would deliver it.
+void host_text_input(bool) {}

@@ -48,9 +48,16 @@ void sdl_handle_events() {
     while (SDL_PollEvent(&event)) {
         if (sdl_handle_pad_event(event)) continue;
         switch (event.type) {
-            case SDL_QUIT: window_closed = true; break;
+            case SDL_QUIT:
+                window_closed = true;
+                break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: handle_key(event.key); break;
+            case SDL_KEYUP:
+                handle_key(event.key);
+                break;
+            case SDL_TEXTINPUT:
+                input_type_text(event.text.text);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 input_set_mouse_button(mouse_button_bit(event.button.button),
@@ -61,10 +68,19 @@ void sdl_handle_events() {
                 // Keys released while another window has the focus never reach us.
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_release_all();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     update_mouse_position();
+}
+
+// SDL turns the keys into text with the desktop's layout and input methods, and sends it while this is on.
+void host_text_input(bool on) {
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 bool platform_quit_requested() { return window_closed || quit_signal_received(); }
