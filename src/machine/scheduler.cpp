@@ -87,7 +87,8 @@ void start_band() {
 }
 
 void approximate_sprite0_hit() {
-    // No pixels are compared: the hit comes at the end of sprite 0's top line whenever sprites are on.
+    // No pixels are compared: whenever sprites are on, the hit comes at the step of the line of sprite 0's
+    // top row, so the CPU sees it while that line is drawn.
     if (current_line == sprite0_line && (CpuSpace[0x2001] & MASK_SPRITES_ON)) {
         CpuSpace[0x2002] |= STATUS_SPRITE0_HIT;
     }
