@@ -49,7 +49,7 @@ void machine_run_slice();
 void slice_raise_nmi();
 // Called by register writes during the slice: the CPU loses these cycles, from this slice and the next.
 void slice_take_cycles(uint32_t cycles);
-// Drops what the slices still owe to a machine that powers on again.
+// Drops what the slices still owe to a machine that powers on again, and forgets a reported stop of the CPU.
 void slice_requests_clear();
 void scanline_step();
 void machine_shutdown();

@@ -1,9 +1,12 @@
 // The main loop: one CPU slice of a scanline's cycles, then one scheduler step, until the program ends.
 #include <algorithm>
+#include <cstdio>
 
+#include "cart/cart.h"
 #include "input/hotkeys.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
+#include "menu/screen_message.h"
 #include "platform/platform.h"
 
 namespace {
@@ -14,6 +17,9 @@ constexpr uint32_t VERTICAL_BLANK_NMI_DELAY = 7;
 
 bool nmi_raised = false;
 uint32_t cycles_owed = 0;  // taken from the CPU by sprite DMA and not yet paid by a slice
+
+// The address of the stop last reported; CPU_OUT_OF_CYCLES is no address, so it stands for none.
+uint32_t reported_stop = CPU_OUT_OF_CYCLES;
 
 bool should_stop() { return quit_requested != 0 || platform_quit_requested(); }
 
@@ -29,6 +35,22 @@ void toggle_menu_on_escape() {
         platform_rest(10);
     }
     menu_visible = menu_visible ? 0 : 1;
+}
+
+// A CPU that met an opcode that jams the processor stays in front of it, and every later slice finds it
+// there (the NMI handler runs and returns to it): the player is told once, in the terminal and over the
+// picture, instead of watching a game freeze without a word.
+void report_a_stop(uint32_t result) {
+    if (result == CPU_OUT_OF_CYCLES || result == reported_stop) {
+        return;
+    }
+    reported_stop = result;
+    char text[64];
+    std::snprintf(text, sizeof text, "the CPU stopped at $%04X on opcode $%02X", result, CpuSpace[result]);
+    print_message(text, "Error");
+    // The window has room for one short line.
+    std::snprintf(text, sizeof text, "CPU stopped: $%04X opcode $%02X", result, CpuSpace[result]);
+    screen_message_show(text);
 }
 
 uint32_t pay_owed_cycles(uint32_t available) {
@@ -53,6 +75,7 @@ void slice_requests_clear() {
     nmi_raised = false;
     cycles_owed = 0;
     vertical_blank_nmi_due = 0;
+    reported_stop = CPU_OUT_OF_CYCLES;
 }
 
 void machine_run_slice() {
@@ -69,7 +92,7 @@ void machine_run_slice() {
         bool nmi_ahead = vertical_blank_nmi_due != 0 && used < VERTICAL_BLANK_NMI_DELAY;
         uint32_t stop = nmi_ahead ? VERTICAL_BLANK_NMI_DELAY : CYCLES_PER_LINE;
         uint32_t counted = cpu_elapsed_ticks(0);
-        cpu_exec(stop - used);
+        report_a_stop(cpu_exec(stop - used));
         // Cut short by a register write: the part ends after the instruction that made it. Otherwise what
         // did not fit the next instruction is dropped, as at the end of every slice.
         bool cut = nmi_raised || cycles_owed != 0;

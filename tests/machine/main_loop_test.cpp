@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "bitmap_text.h"
 #include "cart/cart.h"
 #include "cart/mapper.h"
 #include "headless_run.h"
 #include "machine/machine.h"
 #include "machine/renderer.h"
+#include "machine/video.h"
+#include "menu/menu_colours.h"
+#include "menu/screen_message.h"
 #include "platform/headless/headless.h"
 #include "platform/host_common.h"
 #include "shell/shell.h"
@@ -15,10 +19,10 @@ namespace {
 
 constexpr uint32_t CYCLES_PER_FRAME = CYCLES_PER_LINE * 262;
 
-// The picture cartridge runs for `frame_limit` frames of scripted time.
+// A test cartridge, the picture one unless named, runs for `frame_limit` frames of scripted time.
 class MainLoop : public ::testing::Test {
 protected:
-    void start(int frame_limit, const std::string& script) {
+    void start(int frame_limit, const std::string& script, const std::string& cartridge = "picture") {
         std::string directory = make_temporary_directory("main-loop");
         save_dir = directory;
         HeadlessOptions options;
@@ -32,10 +36,11 @@ protected:
         // The headless stream counts the frames handed to it, and the frame limit is counted in them.
         ASSERT_EQ(audio_open(""), 1);
         ASSERT_EQ(frame_buffer_create(), 1);
-        ASSERT_EQ(machine_load(cartridge_path("picture")), 1);
+        ASSERT_EQ(machine_load(cartridge_path(cartridge)), 1);
         menu_visible = 0;
     }
     void TearDown() override {
+        screen_message_show("");
         machine_unload();
         frame_buffer_destroy();
         audio_close();
@@ -92,4 +97,34 @@ TEST_F(MainLoop, EscapeHeldAtTheEndDoesNotToggle) {
     start(50, "10 press Esc\n");
     machine_run();
     EXPECT_EQ(menu_visible, 0);
+}
+
+// The stopped_cpu cartridge jams its CPU on $F2 at $0300, while vertical blanks go on calling its NMI
+// handler, which counts the frames in $10 and returns to the jam.
+const char STOP_LINE[] = "Error: the CPU stopped at $0300 on opcode $F2\n";
+
+TEST_F(MainLoop, AStoppedCpuSaysSoOnceInTheTerminalAndOverThePicture) {
+    start(30, "", "stopped_cpu");
+    ASSERT_EQ(video_open(make_temporary_directory("stopped-cpu-window") + "/cfg.ini"), 1);
+    testing::internal::CaptureStderr();
+    machine_run();
+    std::string output = testing::internal::GetCapturedStderr();
+    size_t first = output.find(STOP_LINE);
+    ASSERT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.find("stopped", first + sizeof STOP_LINE - 1), std::string::npos)
+        << "said once: " << output;
+    EXPECT_GE(CpuSpace[0x10], 25) << "the NMI handler ran every frame";
+    std::string shown = "CPU stopped: $0300 opcode $F2";
+    int x = (SCREEN_WIDTH - FONT_WIDTH * static_cast<int>(shown.size())) / 2;
+    EXPECT_TRUE(bitmap_shows_text(screen_bitmap(), shown, x, SCREEN_HEIGHT - FONT_HEIGHT - 6, COLOUR_WHITE));
+    video_close();
+}
+
+TEST(HeadlessRunner, SaysOnceThatTheCpuStopped) {
+    HeadlessShot shot = run_headless(cartridge_path("stopped_cpu"), 30, "", "stopped-cpu");
+    EXPECT_EQ(shot.exit_status, 0) << shot.output;
+    size_t first = shot.output.find(STOP_LINE);
+    ASSERT_NE(first, std::string::npos) << shot.output;
+    EXPECT_EQ(shot.output.find("stopped", first + sizeof STOP_LINE - 1), std::string::npos)
+        << "said once: " << shot.output;
 }
