@@ -4,11 +4,7 @@
 
 static void write_bank(int32_t, int32_t, int32_t value) {
     prg32k_8000(value & 0x0F);
-    if (value & 0x10) {
-        mirror_single_2400();
-    } else {
-        mirror_single_2000();
-    }
+    mirror_single_screen(value & 0x10);
 }
 
 // Character ROM in an image is never copied; the header's arrangement holds until the first write.

@@ -70,6 +70,7 @@ CartridgeInfo ines_parse_header(const uint8_t* header, size_t image_size) {
     info.mapper = header[6] >> 4;
     if (tail_is_clean || nes2) info.mapper |= header[7] & 0xF0;
     if (nes2) info.mapper |= (header[8] & 0x0F) << 8;
+    info.submapper = nes2 ? header[8] >> 4 : -1;
     info.mirroring = (header[6] & FLAG_VERTICAL) ? 1 : 0;
     info.battery = (header[6] & FLAG_BATTERY) ? 1 : 0;
     info.trainer = (header[6] & FLAG_TRAINER) ? 1 : 0;

@@ -12,9 +12,36 @@ static CartSummary cart_summary;
 static int installed = 0;
 
 static const MapperBoard* const boards[] = {
-    &nrom_board,    &mmc1_board,     &unrom_board,   &cnrom_board, &mmc3_board,
-    &aorom_board,   &mapper11_board, &txsrom_board,  &fme7_board,  &vrc4_21_board,
-    &vrc2_22_board, &vrc4_23_board,  &vrc4_25_board,
+    // By mapper number, one a line.
+    &nrom_board,              // 0
+    &mmc1_board,              // 1
+    &unrom_board,             // 2
+    &cnrom_board,             // 3
+    &mmc3_board,              // 4
+    &aorom_board,             // 7
+    &mapper11_board,          // 11
+    &vrc4_21_board,           // 21
+    &vrc2_22_board,           // 22
+    &vrc4_23_board,           // 23
+    &vrc4_25_board,           // 25
+    &action53_board,          // 28
+    &unrom512_board,          // 30
+    &bnrom_board,             // 34
+    &gxrom_board,             // 66
+    &fme7_board,              // 69
+    &camerica_board,          // 71
+    &namcot3446_board,        // 76
+    &irem74161_board,         // 78
+    &jaleco_jf05_board,       // 87
+    &namcot3443_board,        // 88
+    &namcot3425_board,        // 95
+    &nina0306_board,          // 113
+    &txsrom_board,            // 118
+    &jaleco_jf11_board,       // 140
+    &namcot3453_board,        // 154
+    &un1rom_board,            // 180
+    &namco108_board,          // 206
+    &camerica_quattro_board,  // 232
 };
 
 // The board mapper_setup chose; the describe, save and load hooks below answer for it.

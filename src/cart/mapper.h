@@ -4,6 +4,7 @@
 // reach mapper code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -34,6 +35,8 @@ struct MapperHooks {
     int32_t (*scanline)(int32_t line, int32_t ppu_mask);
     void (*save_state)(uint8_t* area);
     void (*load_state)(const uint8_t* area);
+    // One per 4 KB page of the CPU's address space. The bus hands a board the writes to $4020-$5FFF
+    // (pages 4 and 5) and $6000-$FFFF (pages 6-15) through them; the entries of pages 0-3 are never used.
     PageWriteHandler page_write_handlers[16];
 };
 
@@ -83,6 +86,22 @@ extern const MapperBoard vrc4_21_board;
 extern const MapperBoard vrc2_22_board;
 extern const MapperBoard vrc4_23_board;
 extern const MapperBoard vrc4_25_board;
+extern const MapperBoard action53_board;
+extern const MapperBoard unrom512_board;
+extern const MapperBoard bnrom_board;
+extern const MapperBoard gxrom_board;
+extern const MapperBoard camerica_board;
+extern const MapperBoard namcot3446_board;
+extern const MapperBoard irem74161_board;
+extern const MapperBoard jaleco_jf05_board;
+extern const MapperBoard namcot3443_board;
+extern const MapperBoard namcot3425_board;
+extern const MapperBoard nina0306_board;
+extern const MapperBoard jaleco_jf11_board;
+extern const MapperBoard namcot3453_board;
+extern const MapperBoard un1rom_board;
+extern const MapperBoard namco108_board;
+extern const MapperBoard camerica_quattro_board;
 
 // The registers of `fields` into the mapper state area, in list order, and back.
 void mapper_save_fields(std::span<const MapperField> fields, uint8_t* area);
@@ -99,6 +118,11 @@ constexpr int32_t MAPPER_INTERFACE_VERSION = 65536;
 // pattern tables as RAM; and the arrangement the header names (bit 0 of byte 6: 1 = vertical).
 void chr_power_up(const CartSummary* summary);
 void mirror_from_header(const CartSummary* summary);
+// The arrangement as MMC1 and Action 53 encode it in the two low bits of `code`: lower single screen,
+// upper single screen, vertical, horizontal.
+void mirror_from_two_bits(int32_t code);
+// The single screen of the upper page of nametable memory ($2400) or of the lower one ($2000).
+void mirror_single_screen(bool upper);
 
 extern MapperHooks mapper_hooks;
 extern uint8_t mapper_state[MAPPER_STATE_SIZE];
@@ -148,6 +172,16 @@ inline constexpr BankSwitch chr1k_windows[8] = {chr1k_0000, chr1k_0400, chr1k_08
 
 // The PrgRom bank (in units of `size` bytes) whose bytes occupy CpuSpace from CPU page `page` on.
 int32_t prg_bank_at(int32_t page, int32_t size);
+
+// Banked character RAM, for boards with more pattern-table RAM than the 8 KB the PPU sees at once. The
+// PPU writes the bank in view straight into PpuSpace; a switch keeps those bytes in the board's RAM and
+// copies the chosen 8 KB bank in. All of it is in the state file; the bank number is the board's.
+constexpr size_t CHARACTER_RAM_SIZE = 32768;
+extern uint8_t character_ram[CHARACTER_RAM_SIZE];
+// Power-on: the RAM cleared and bank 0 in view. Sets chr_ram_mode.
+void character_ram_power_up();
+// Puts the 8 KB bank `bank` (wrapped to the RAM) in view, where `shown` was.
+void character_ram_switch(int32_t shown, int32_t bank);
 
 void mirror_horizontal();
 void mirror_vertical();

@@ -70,3 +70,22 @@ void mirror_from_header(const CartSummary* summary) {
         mirror_horizontal();
     }
 }
+
+void mirror_from_two_bits(int32_t code) {
+    switch (code & 3) {
+        case 0:
+            mirror_single_2000();
+            break;
+        case 1:
+            mirror_single_2400();
+            break;
+        case 2:
+            mirror_vertical();
+            break;
+        default:
+            mirror_horizontal();
+            break;
+    }
+}
+
+void mirror_single_screen(bool upper) { mirror_from_two_bits(upper ? 1 : 0); }

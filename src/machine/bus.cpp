@@ -6,7 +6,8 @@
 //   $4000-$5FFF  while sound is on: the sound unit (it passes $4014, $4016 and $4017 on to the ports)
 //   $4000-$4013  while sound is off: sound registers, $4015 sound status: kept in CpuSpace
 //   $4014        sprite DMA (write), $4016/$4017 joypad ports
-//   $4018-$5FFF  nothing: reads give 0, writes are dropped
+//   $4018-$5FFF  nothing: reads give 0; writes from $4020 on reach the mapper's handler of pages 4 and 5
+//                (the registers of boards such as Action 53 and the NINA-03/06 sit there), else are dropped
 //   $6000-$7FFF  cartridge (battery) RAM, unless the mapper claims the page
 //   $8000-$FFFF  program ROM copied in by the mapper; writes reach the mapper's page handlers or nothing
 //
@@ -87,7 +88,11 @@ void cpu_bus_write(uint32_t address, uint32_t value, const WriteHandlerEntry* /*
             }
             break;
         case 0x4000:
-            io_register_write(address, byte);
+            if (address >= 0x4020 && mapper_hooks.page_write_handlers[address >> 12] != nullptr) {
+                cartridge_write(address, byte);
+            } else {
+                io_register_write(address, byte);
+            }
             break;
         default:
             cartridge_write(address, byte);

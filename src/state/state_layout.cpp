@@ -124,6 +124,8 @@ void extension_fields(Archive& archive) {
     archive.extended(ppu_latches.read_buffer, uint8_t{0});
     archive.extended(ppu_latches.temporary_address, uint16_t{0});
     archive.extended(ppu_latches.fine_x, uint8_t{0});
+    // The 32 KB of character RAM of the boards that bank it; the bank in view is the copy in PpuSpace.
+    archive.extended_block(character_ram, CHARACTER_RAM_SIZE, 0);
 }
 
 void store_u32(uint8_t* bytes, uint32_t value) {

@@ -169,7 +169,8 @@ TEST_F(MapperFramework, BoardsFixTheRealLastBankOfAnImageOfOddSize) {
 }
 
 TEST(MapperLists, SupportAndDispatchAgree) {
-    const int installable[] = {0, 1, 2, 3, 4, 7, 11, 21, 22, 23, 25, 69, 118};
+    const int installable[] = {0,  1,  2,  3,  4,  7,  11, 21,  22,  23,  25,  28,  30,  34, 66,
+                               69, 71, 76, 78, 87, 88, 95, 113, 118, 140, 154, 180, 206, 232};
     for (int number = -1; number <= 256; number++) {
         bool expected =
             std::find(std::begin(installable), std::end(installable), number) != std::end(installable);
@@ -199,8 +200,9 @@ TEST(MapperLists, OnlyTheSerialAndCounterBoardsHaveHooksOfTheirOwn) {
         bool own_scanline;
         bool own_state;
     } cases[] = {
-        {0, false, false}, {1, false, true},   {2, false, false}, {3, false, false}, {4, true, true},
-        {7, false, false}, {11, false, false}, {69, true, true},  {118, true, true},
+        {0, false, false}, {1, false, true},   {2, false, false},  {3, false, false},  {4, true, true},
+        {7, false, false}, {11, false, false}, {118, true, true},  {69, true, true},   {28, false, true},
+        {30, false, true}, {66, false, false}, {206, false, true}, {232, false, true},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(mapper_setup(c.number), 1);
@@ -212,7 +214,8 @@ TEST(MapperLists, OnlyTheSerialAndCounterBoardsHaveHooksOfTheirOwn) {
 }
 
 TEST(MapperLists, DescribeAnswersUpToTheInterfaceVersion) {
-    for (int number : {0, 1, 2, 3, 4, 7, 11, 21, 22, 23, 25, 69, 118}) {
+    for (const MapperBoard* board : mapper_boards()) {
+        int number = board->descriptor.number;
         ASSERT_EQ(mapper_setup(number), 1);
         for (int32_t version : {INT32_MIN, -1, 0, 1, 65535, 65536}) {
             const MapperDescriptor* descriptor = mapper_hooks.describe(version);
@@ -263,7 +266,7 @@ TEST_F(MapperFramework, EveryBoardLoadsBackWhatItSaved) {
         SetUp();
         ASSERT_EQ(install(number, 8, 8), 1) << "mapper " << number;
         // Registers away from power-on: a store to every page the board listens on.
-        for (uint32_t address = 0x6000; address <= 0xF000; address += 0x1000) cpu_write(address, 0x5B);
+        for (uint32_t address = 0x4100; address <= 0xF100; address += 0x1000) cpu_write(address, 0x5B);
         uint8_t saved[MAPPER_STATE_SIZE], again[MAPPER_STATE_SIZE];
         std::fill(std::begin(saved), std::end(saved), 0x10);
         mapper_hooks.save_state(saved);
@@ -346,7 +349,11 @@ TEST_F(MapperFramework, PowerOnMirroringComesFromHeaderBitZeroAlone) {
         {0x09, MIRRORING_VERTICAL},
     };
     for (const Case& c : cases) {
-        for (int number : {0, 2, 3, 4, 7, 11}) {
+        for (const MapperBoard* board : mapper_boards()) {
+            int number = board->descriptor.number;
+            // MMC1 sets its own arrangement at power-on, TxSROM takes it from its character banks, and
+            // UNROM 512 reads bit 3 as part of its wiring.
+            if (number == 1 || number == 118 || number == 30) continue;
             ASSERT_EQ(install(number, 2, 1, c.header_byte6), 1);
             EXPECT_EQ(cartridge_info.mirroring, c.mode)
                 << "mapper " << number << " header " << int{c.header_byte6};

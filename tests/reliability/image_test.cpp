@@ -34,8 +34,8 @@ TEST_F(BadInput, ImagesAreRefusedWithOneLineAndTheSaveIsKept) {
         {"zero program banks", ines_image(0x02, 0x00, 0), "Error: game.nes has no program rom\n"},
         {"unsupported mapper", ines_image(0x52, 0x00),
          "Error: game.nes needs mapper 5, which is not supported\n"},
-        {"NES 2.0 board beyond the installed ones", ines_image(0x22, 0x48, 1, {0, 0, 0x07}),
-         "Error: game.nes needs mapper 66, which is not supported\n"},
+        {"NES 2.0 board beyond the installed ones", ines_image(0x22, 0x48, 1, {0x01, 0, 0x07}),
+         "Error: game.nes needs mapper 322, which is not supported\n"},
     };
     for (const ImageCase& c : cases) {
         for (const auto& entry : std::filesystem::directory_iterator(directory))

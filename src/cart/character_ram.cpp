@@ -1,0 +1,29 @@
+// Character RAM in banks: the 32 KB of pattern-table RAM of boards such as UNROM 512 and Action 53, of
+// which the PPU sees one 8 KB bank at $0000-$1FFF.
+#include <algorithm>
+#include <cstring>
+
+#include "cart/cart.h"
+#include "cart/mapper.h"
+#include "machine/machine.h"
+
+constexpr size_t BANK_SIZE = 8192;
+constexpr int32_t BANK_COUNT = CHARACTER_RAM_SIZE / BANK_SIZE;
+
+uint8_t character_ram[CHARACTER_RAM_SIZE];
+
+static uint8_t* bank_memory(int32_t bank) { return character_ram + BANK_SIZE * (bank & (BANK_COUNT - 1)); }
+
+void character_ram_power_up() {
+    std::memset(character_ram, 0, sizeof character_ram);
+    chr_ram_mode();
+}
+
+// The bank in view lives in PpuSpace while it is shown, so the PPU's writes need no board code.
+void character_ram_switch(int32_t shown, int32_t bank) {
+    if (PpuSpace == nullptr || (shown & (BANK_COUNT - 1)) == (bank & (BANK_COUNT - 1))) {
+        return;
+    }
+    std::memcpy(bank_memory(shown), PpuSpace, BANK_SIZE);
+    std::memcpy(PpuSpace, bank_memory(bank), BANK_SIZE);
+}
