@@ -1,0 +1,128 @@
+// The discrete boards' test cartridges: registers written by a game's code and read back through the
+// CPU's windows, the pattern tables and the nametables (see tests/cartridges/boards.inc). Boards that
+// share a shape run one image, its header's mapper number changed, each with its own expectations.
+#include "board_cartridge.h"
+
+namespace {
+
+constexpr int A = 0xAA;  // first byte of the lower page of nametable memory
+constexpr int B = 0xBB;  // and of the upper page
+
+// A copy of the cartridge of `board` that names `mapper` in its header, beside the original; its name.
+std::string cartridge_as_mapper(const std::string& board, int mapper) {
+    std::string directory = std::string(TARNWICK_BUILD_DIR) + "/cartridges/";
+    std::vector<unsigned char> image = read_binary_file(directory + board + ".nes");
+    if (image.size() < 16) {
+        ADD_FAILURE() << board << ".nes is missing";
+        return board;
+    }
+    image[6] = static_cast<unsigned char>((image[6] & 0x0F) | (mapper & 0x0F) << 4);
+    image[7] = static_cast<unsigned char>((image[7] & 0x0F) | (mapper & 0xF0));
+    std::string name = board + "_as_" + std::to_string(mapper);
+    write_binary_file(directory + name + ".nes", image);
+    return name;
+}
+
+struct SharedImage {
+    int mapper;
+    std::vector<BoardCheck> checks;
+};
+
+void expect_on_each_board(const std::string& board, int own_mapper, const std::vector<SharedImage>& boards) {
+    for (const SharedImage& shared : boards) {
+        SCOPED_TRACE("mapper " + std::to_string(shared.mapper));
+        expect_board_checks(shared.mapper == own_mapper ? board : cartridge_as_mapper(board, shared.mapper),
+                            shared.checks);
+    }
+}
+
+}  // namespace
+
+TEST(DiscreteBoardCartridges, GxromAndJf11) {
+    const std::vector<BoardCheck> checks = {
+        {"power-on: the first 32 KB, the first 8 KB of pictures", {0, 1, 0, 1}},
+        {"$21: program 2, pictures 1", {4, 5, 2, 3}},
+        {"$13 at $FFFF: program 1, pictures 3", {2, 3, 6, 7}},
+        {"$30: program 3, pictures 0", {6, 7, 0, 1}},
+        {"$C5: the bits beside the bank numbers do nothing", {0, 1, 2, 3}},
+        {"the nametables as the header wires them", {A, B, A, B}},
+    };
+    expect_on_each_board("gxrom", 66, {{66, checks}, {140, checks}});
+}
+
+TEST(DiscreteBoardCartridges, Namco108AndTheBoardsOnIt) {
+    const BoardCheck power_on = {"power-on: banks 0 and 1, then the last two", {0, 1, 14, 15}};
+    const BoardCheck program = {"registers 6 and 7", {3, 5, 14, 15}};
+    const std::vector<int> lower_page = {A, A, A, A};
+    const std::vector<int> vertical = {A, B, A, B};
+    const std::vector<BoardCheck> fixed_nametables = {
+        {"nametables after the character banks", vertical},
+        {"bit 5 of register 1 does nothing", vertical},
+        {"bit 5 of register 0 does nothing", vertical},
+        {"nor bit 6 of a write to $C000", vertical},
+    };
+    auto with = [](std::vector<BoardCheck> front, const std::vector<BoardCheck>& back) {
+        front.insert(front.end(), back.begin(), back.end());
+        return front;
+    };
+    expect_on_each_board(
+        "namco108", 206,
+        {
+            {206, with({power_on,
+                        program,
+                        {"2 KB banks 5 and 10, 1 KB banks $21-$24", {10, 11, 20, 21, 33, 34, 35, 36}}},
+                       fixed_nametables)},
+            {76,
+             with(
+                 {power_on, program, {"registers 2-5: 2 KB banks $21-$24", {66, 67, 68, 69, 70, 71, 72, 73}}},
+                 fixed_nametables)},
+            {88,
+             with(
+                 {power_on, program, {"1 KB banks from the second 64 KB", {10, 11, 20, 21, 97, 98, 99, 100}}},
+                 fixed_nametables)},
+            {95,
+             {power_on,
+              program,
+              {"bit 5 goes to the nametables, not to the character ROM", {10, 11, 20, 21, 33, 34, 35, 36}},
+              {"both halves on the lower page", lower_page},
+              {"register 1 bit 5: the upper page below", {A, A, B, B}},
+              {"register 0 bit 5 too: all on the upper page", {B, B, B, B}},
+              {"no register at $C000", {B, B, B, B}}}},
+            {154,
+             {power_on,
+              program,
+              {"1 KB banks from the second 64 KB", {10, 11, 20, 21, 97, 98, 99, 100}},
+              {"every write with bit 6 clear: the lower single screen", lower_page},
+              {"bit 5 is no nametable bit here", lower_page},
+              {"nor in register 0", lower_page},
+              {"bit 6 of a write to $C000: the upper single screen", {B, B, B, B}}}},
+        });
+}
+
+TEST(DiscreteBoardCartridges, Unrom512) {
+    expect_board_checks("unrom512",
+                        {
+                            {"power-on: bank 0, the last bank at $C000", {0, 7}},
+                            {"bank 5", {5, 7}},
+                            {"bank 31 of a 128 KB image is its last", {7}},
+                            {"each bank of character RAM keeps its own mark", {0xC3, 0xC2, 0xC1, 0xC0}},
+                            {"bit 7: the upper single screen", {B, B, B, B}},
+                            {"and the lower", {A, A, A, A}},
+                        });
+}
+
+TEST(DiscreteBoardCartridges, Action53) {
+    expect_board_checks("action53",
+                        {
+                            {"power-on: the last 32 KB", {6, 7}},
+                            {"32 KB mode, outer bank 1", {2, 3}},
+                            {"$C000 fixed to the outer bank's end, a 64 KB game", {1, 3}},
+                            {"$8000 fixed to the outer bank's start, a 128 KB game", {6, 2}},
+                            {"32 KB mode in a 64 KB game", {4, 5}},
+                            {"each bank of character RAM keeps its own mark", {0xC3, 0xC2, 0xC1, 0xC0}},
+                            {"the lower single screen", {A, A, A, A}},
+                            {"bit 4 of a character bank write: the upper one", {B, B, B, B}},
+                            {"an inner bank write without it: the lower", {A, A, A, A}},
+                            {"horizontal", {A, A, B, B}},
+                        });
+}
