@@ -51,5 +51,8 @@ void slice_raise_nmi();
 void slice_take_cycles(uint32_t cycles);
 // Drops what the slices still owe to a machine that powers on again, and forgets a reported stop of the CPU.
 void slice_requests_clear();
+// The CPU cycle now: machine_cycles and what the running slice has spent so far (from a register
+// handler, up to the instruction making the access).
+uint32_t machine_cycle_now();
 void scanline_step();
 void machine_shutdown();

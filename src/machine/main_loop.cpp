@@ -8,6 +8,7 @@
 #include "machine/ppu.h"
 #include "menu/screen_message.h"
 #include "platform/platform.h"
+#include "sound/apu.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ constexpr uint32_t VERTICAL_BLANK_NMI_DELAY = 7;
 
 bool nmi_raised = false;
 uint32_t cycles_owed = 0;  // taken from the CPU by sprite DMA and not yet paid by a slice
+// Where the running slice stands: the line's cycles before the part being run, and the CPU's count of
+// cycles when the part began.
+uint32_t slice_used = 0;
+uint32_t part_start_ticks = 0;
+bool part_running = false;
 
 // The address of the stop last reported; CPU_OUT_OF_CYCLES is no address, so it stands for none.
 uint32_t reported_stop = CPU_OUT_OF_CYCLES;
@@ -78,8 +84,17 @@ void slice_requests_clear() {
     reported_stop = CPU_OUT_OF_CYCLES;
 }
 
+uint32_t machine_cycle_now() {
+    if (!part_running) {
+        return machine_cycles + slice_used;
+    }
+    uint32_t spent = std::min(cpu_elapsed_ticks(0) - part_start_ticks, CYCLES_PER_LINE - slice_used);
+    return machine_cycles + slice_used + spent;
+}
+
 void machine_run_slice() {
-    uint32_t used = 0;
+    uint32_t& used = slice_used;
+    used = 0;
     for (;;) {
         used += pay_owed_cycles(CYCLES_PER_LINE - used);
         if (nmi_raised) {
@@ -87,22 +102,28 @@ void machine_run_slice() {
             cpu_nmi();
         }
         if (used >= CYCLES_PER_LINE) {
+            used = 0;
             return;
         }
         bool nmi_ahead = vertical_blank_nmi_due != 0 && used < VERTICAL_BLANK_NMI_DELAY;
         uint32_t stop = nmi_ahead ? VERTICAL_BLANK_NMI_DELAY : CYCLES_PER_LINE;
-        uint32_t counted = cpu_elapsed_ticks(0);
+        // The sound unit's interrupts come at cycles of their own: the part ends there.
+        stop = std::min(stop, used + std::max(apu_cycles_until_interrupt(machine_cycles + used), 1u));
+        part_start_ticks = cpu_elapsed_ticks(0);
+        part_running = true;
         report_a_stop(cpu_exec(stop - used));
+        part_running = false;
         // Cut short by a register write: the part ends after the instruction that made it. Otherwise what
         // did not fit the next instruction is dropped, as at the end of every slice.
         bool cut = nmi_raised || cycles_owed != 0;
-        used = cut ? used + (cpu_elapsed_ticks(0) - counted) : stop;
+        used = cut ? used + (cpu_elapsed_ticks(0) - part_start_ticks) : stop;
         if (nmi_ahead && used >= VERTICAL_BLANK_NMI_DELAY) {
             vertical_blank_nmi_due = 0;
             if (CpuSpace[0x2000] & CONTROL_NMI) {
                 cpu_nmi();
             }
         }
+        apu_raise_interrupt(machine_cycles + std::min(used, static_cast<uint32_t>(CYCLES_PER_LINE)));
     }
 }
 

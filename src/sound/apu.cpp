@@ -1,20 +1,23 @@
+// Creation, reset and the settings of the sound unit.
 #include <new>
 
 #include "sound/unit.h"
 
 Apu* current_apu = nullptr;
-// Outside the record: they outlive every reset and every re-creation of the unit.
-int32_t noise_shift = 0x4000;
-int32_t filter_memory = 0;
 
 namespace {
-// The CPU clock (21477272.7272 Hz / 12) in 16.16 fixed point.
-constexpr double CPU_CLOCK_FIXED = 117294545454.14827;
+// The CPU clock in 16.16 fixed point.
+constexpr double CPU_CLOCK_FIXED = APU_CPU_CLOCK * 65536;
+
+void release_mixes(Apu& apu) {
+    delete[] apu.pulse_mix;
+    delete[] apu.tnd_mix;
+}
 }  // namespace
 
 Apu* apu_create(int32_t sample_rate, int32_t refresh_rate, int32_t sample_bits) {
-    // A rate that gives less than one sample per frame, or less than one CPU cycle per sample, would leave
-    // the envelope and sweep timers at zero delay (they would never stop stepping).
+    // A rate that gives less than one sample per frame, or less than one CPU cycle per sample, leaves the
+    // sample clock standing.
     if (sample_rate <= 0 || refresh_rate <= 0 || sample_rate < refresh_rate) return nullptr;
     const double cycle_rate = CPU_CLOCK_FIXED / sample_rate;
     if (cycle_rate < 65536.0) return nullptr;
@@ -26,7 +29,17 @@ Apu* apu_create(int32_t sample_rate, int32_t refresh_rate, int32_t sample_bits) 
     apu->sample_bits = sample_bits;
     apu->samples_per_frame = sample_rate / refresh_rate;
     apu->cycle_rate = static_cast<int32_t>(cycle_rate);
-    apu_build_tables(apu->samples_per_frame);
+    apu->mix_capacity = apu->samples_per_frame;
+    apu->pulse_mix = new (std::nothrow) int32_t[apu->mix_capacity];
+    apu->tnd_mix = new (std::nothrow) int32_t[apu->mix_capacity];
+    if (apu->pulse_mix == nullptr || apu->tnd_mix == nullptr) {
+        release_mixes(*apu);
+        delete apu;
+        return nullptr;
+    }
+    apu_build_mixer(*apu);
+    // Pulse 1's sweep borrows one more when it negates.
+    apu->square[0].sweep_borrow = 1;
     apu->extension = nullptr;
     current_apu = apu;
     apu_reset();
@@ -40,6 +53,7 @@ void apu_destroy(Apu* apu) {
     if (apu->extension != nullptr && apu->extension->shutdown != nullptr) apu->extension->shutdown();
     // The bus may still route a register access here after shut-down; it must not reach freed memory.
     if (current_apu == apu) current_apu = nullptr;
+    release_mixes(*apu);
     delete apu;
 }
 
@@ -47,6 +61,8 @@ void apu_reset() {
     Apu* apu = current_apu;
     if (apu == nullptr) return;
     apu->frame_start_cycles = 0;
+    apu->mix_start = 0;
+    apu->mixed = 0;
     for (ApuWriteEvent& event : apu->queue) event = ApuWriteEvent{};
     apu->queue_head = 0;
     apu->queue_tail = 0;
@@ -54,7 +70,14 @@ void apu_reset() {
     // DMC's address) keeps its value, as on the console.
     for (uint32_t address = 0x4000; address <= 0x4013; ++address) apu_apply_write(address, 0);
     apu_apply_write(0x4015, 0);
+    // The DMC's reader and output unit stop; the frame counter starts its 4-step sequence at power-on.
+    ApuDmc& dmc = apu->dmc;
+    dmc.buffer_full = 0;
+    dmc.silence = 1;
+    dmc.bits_remaining = 8;
+    frame_counter_reset(*apu);
     if (apu->extension != nullptr && apu->extension->reset != nullptr) apu->extension->reset();
+    apu_plan_interrupt(*apu);
 }
 
 void apu_set_filter(int32_t mode) {

@@ -1,10 +1,10 @@
-// The sound unit: two pulse channels, triangle, noise and the delta-modulation sample channel. Register
-// writes are queued with their CPU cycle time and applied by the sample generator when its clock reaches
-// them.
+// The sound unit: two pulse channels, triangle, noise and the delta-modulation sample channel, clocked by
+// the frame counter at $4017. Register writes are queued with their CPU cycle time and applied by the
+// sample generator when its clock reaches them; a status read, a write that moves an interrupt and the
+// interrupts themselves bring the unit up to the CPU's cycle first.
 //
-// Fixed point throughout: periods and phases are CPU cycles x 65536 (16.16) in signed 32-bit integers;
-// one volume step of an output level is 256; the hardware's 60, 120 and 240 Hz timers are counted in
-// output samples through the derived tables below.
+// Fixed point: periods and phases are CPU cycles x 65536 (16.16) in signed 32-bit integers; a channel's
+// level is its 4-bit (7-bit for the DMC) output value x 256, averaged over the steps inside one sample.
 #pragma once
 
 #include <cstdint>
@@ -12,27 +12,37 @@
 constexpr int APU_QUEUE_SIZE = 4096;
 constexpr int APU_CHANNEL_SOURCES = 6;  // square 0, square 1, triangle, noise, DMC, extension
 
+// The CPU clock: 21477272.7272 Hz / 12.
+constexpr double APU_CPU_CLOCK = 21477272.7272 / 12;
+
+// The volume envelope of the pulse and noise channels, clocked every quarter frame.
+struct ApuEnvelope {
+    uint8_t start;    // set by a write to the channel's fourth register: the next clock restarts the decay
+    uint8_t divider;  // quarter frames left until the next decay step
+    uint8_t decay;    // 15 down to 0: the level while constant volume is off
+};
+
 struct ApuSquare {
     uint8_t regs[4];       // last values written to the channel's four registers
     uint8_t enabled;       // set and cleared through $4015
     int32_t phase;         // 16.16
-    int32_t period;        // (timer + 1) x 65536
-    int32_t output;        // current output level
+    int32_t period;        // (timer + 1) x 65536: one of the 16 steps of the duty cycle
+    int32_t output;        // the level of the last sample
     uint8_t fixed_volume;  // 1 = constant volume, 0 = envelope
     uint8_t hold;          // 1 = length counter halted and envelope looping
-    uint8_t volume;        // constant volume 0-15
-    int32_t sweep_phase;   // countdown, lowered by 2 per sample
-    int32_t sweep_delay;   // added to sweep_phase on each sweep step
+    uint8_t volume;        // constant volume, or the envelope's divider period, 0-15
+    ApuEnvelope envelope;
     uint8_t sweep_on;
-    uint8_t sweep_shift;   // 0-7
-    uint8_t sweep_negate;  // 1 = the sweep shortens the period
-    int32_t period_limit;  // largest period (16.16) that still sounds while sweep_negate is 0
-    int32_t env_phase;     // countdown, lowered by 4 per sample
-    int32_t env_delay;     // added to env_phase on each envelope step
-    uint8_t env_count;     // 0-15, counts up; the envelope level is 15 - env_count
-    int32_t length;        // remaining length in samples; 0 silences the channel
-    uint8_t step;          // duty sequencer position 0-15
-    int32_t duty;          // sequencer steps below it are high
+    uint8_t sweep_shift;    // 0-7
+    uint8_t sweep_negate;   // 1 = the sweep shortens the period
+    uint8_t sweep_period;   // half frames per sweep step, less one
+    uint8_t sweep_divider;  // half frames left until the next sweep step
+    uint8_t sweep_reload;   // set by a $4001 write: the next half frame reloads the divider
+    uint8_t sweep_borrow;   // 1 for pulse 1, whose negated change is one's complement (one more)
+    int32_t timer;          // the 11-bit timer value
+    int32_t length;         // half frames left; 0 silences the channel
+    uint8_t step;           // duty sequencer position 0-15
+    int32_t duty;           // sequencer steps below it are high
 };
 
 struct ApuTriangle {
@@ -40,13 +50,12 @@ struct ApuTriangle {
     uint8_t enabled;
     int32_t period;  // (timer + 1) x 65536
     int32_t phase;
-    int32_t output;           // a running level
-    uint8_t step;             // 0-31
-    uint8_t hold;             // bit 7 of $4008: the control flag
-    uint8_t counter_started;  // counting has begun since the last $400B write
-    int32_t write_latency;    // samples still to wait after a $400B write before counting begins
-    int32_t length;           // samples
-    int32_t linear;           // linear counter in samples
+    int32_t output;         // the level of the last sample; held while the channel is stopped
+    uint8_t step;           // 0-31: levels 15 down to 0, then 0 up to 15
+    uint8_t hold;           // bit 7 of $4008: the control flag (length halted, linear reload kept)
+    uint8_t linear_reload;  // set by a $400B write: the next quarter frame reloads the linear counter
+    int32_t length;         // half frames
+    int32_t linear;         // linear counter, quarter frames
 };
 
 struct ApuNoise {
@@ -55,34 +64,44 @@ struct ApuNoise {
     int32_t period;  // 16.16
     int32_t phase;
     int32_t output;
-    int32_t env_phase;
-    int32_t env_delay;
-    uint8_t env_count;
     uint8_t fixed_volume;
     uint8_t hold;
     uint8_t volume;
-    int32_t length;  // samples
+    ApuEnvelope envelope;
+    int32_t length;  // half frames
     uint8_t tap;     // feedback tap mask: 0x02 normally, 0x40 in short mode
 };
 
 struct ApuDmc {
-    uint8_t regs[4];  // $4010-$4013; regs[1] is also the 7-bit delta counter
-    uint8_t enabled;  // status bit 4
+    uint8_t regs[4];  // $4010-$4013; regs[1] is also the 7-bit delta counter, the channel's output
     int32_t period;   // CPU cycles per bit x 65536
     int32_t phase;
-    int32_t output;
     int32_t address;  // CPU address of the next sample byte
     int32_t start_address;
-    int32_t bits_left;  // sample bits still to play; 0 = idle
-    int32_t start_bits;
-    uint8_t current_byte;
+    int32_t bytes_left;     // sample bytes still to fetch; status bit 4 while not 0
+    int32_t sample_length;  // bytes of the sample: 16 x $4013 + 1
+    uint8_t sample_buffer;  // the byte fetched ahead of the one playing
+    uint8_t buffer_full;
+    uint8_t shift_register;  // the byte playing, low bit next
+    uint8_t bits_remaining;  // bits of the output cycle still to play, 1-8
+    uint8_t silence;         // the output cycle found the buffer empty: the level holds
     uint8_t looping;
     uint8_t irq_enabled;
     uint8_t irq_flag;  // status bit 7
 };
 
+// The frame counter: quarter frames clock the envelopes and the triangle's linear counter, half frames
+// the length counters and the sweeps; the 4-step sequence ends with the frame interrupt.
+struct ApuFrameCounter {
+    uint8_t five_step;        // $4017 bit 7
+    uint8_t irq_inhibit;      // $4017 bit 6
+    uint8_t irq_flag;         // status bit 6
+    uint8_t step;             // the next step of the sequence
+    uint32_t sequence_start;  // CPU cycle at which the running sequence began
+};
+
 struct ApuWriteEvent {
-    uint32_t time;     // machine_cycles when the write was made
+    uint32_t time;     // the CPU cycle of the write
     uint32_t address;  // CPU address
     uint8_t value;
 };
@@ -92,7 +111,17 @@ struct ApuExtension {
     void (*init)();        // called by apu_set_extension
     void (*shutdown)();    // called by apu_destroy
     void (*reset)();       // called at the end of apu_reset
-    int32_t (*process)();  // one output sample's level, added to the channels' sum
+    int32_t (*process)();  // one output sample's level, added to the mixed channels
+};
+
+// The three filters of the console's output stage, in the order the signal passes them: two high-passes
+// (about 90 Hz and 440 Hz) and a low-pass (about 14 kHz). Coefficients are 1.0 = 65536.
+struct ApuOutputFilter {
+    int32_t high_pass_coefficient[2];
+    int32_t low_pass_coefficient;
+    int32_t high_pass_input[2];   // the previous input of each high-pass
+    int32_t high_pass_output[2];  // and its previous output
+    int32_t low_pass_output;
 };
 
 struct Apu {
@@ -100,38 +129,39 @@ struct Apu {
     ApuTriangle triangle;                 // $4008-$400B
     ApuNoise noise;                       // $400C-$400F
     ApuDmc dmc;                           // $4010-$4013
+    ApuFrameCounter frame_counter;        // $4017
     ApuWriteEvent queue[APU_QUEUE_SIZE];  // ring of pending register writes
     int32_t queue_head;                   // where the next write is stored
     int32_t queue_tail;                   // the oldest write not yet applied; empty when equal to queue_head
-    uint32_t frame_start_cycles;          // machine_cycles of the first sample of the next frame
+    uint32_t frame_start_cycles;          // the CPU cycle of the first sample of the frame being made
+    uint32_t next_interrupt;              // the CPU cycle by which the unit next raises an interrupt
     uint8_t* last_buffer;                 // the sample buffer most recently passed to apu_process
     int32_t samples_per_frame;
+    // The frame's samples made so far, before the mixer's tables turn them into output: the pulses' sum
+    // and the weighted sum of triangle, noise and DMC, per sample from `mix_start` on.
+    int32_t* pulse_mix;
+    int32_t* tnd_mix;
+    int32_t mix_capacity;                      // samples the two mixes hold
+    int32_t mix_start;                         // the frame's sample held at index 0
+    int32_t mixed;                             // the frame's samples made
     uint8_t channel_mix[APU_CHANNEL_SOURCES];  // 1 = the source is mixed
-    int32_t filter_mode;                       // 0 none, 1 two-tap average, anything else weighted average
+    int32_t filter_mode;                       // 0: none; anything else: the console's output stage
     int32_t cycle_rate;                        // CPU cycles per output sample, 16.16
     int32_t sample_rate;
     int32_t sample_bits;   // 16: signed 16-bit output; anything else: unsigned 8-bit
     int32_t refresh_rate;  // video frames per second
+    ApuOutputFilter output_filter;
     ApuExtension* extension;
 };
 
 // ---- Tables -----------------------------------------------------------------------------------------------
-// In 1/60 s, indexed by the written value >> 3 (entry 4 is 19, as the hardware's table has it).
-extern const uint8_t length_counts[32];
-extern const int32_t sweep_limits[8];     // indexed by sweep shift, in timer units
+extern const uint8_t length_counts[32];   // half frames, indexed by the written value >> 3
 extern const int32_t noise_periods[16];   // CPU cycles
 extern const int32_t dmc_periods[16];     // CPU cycles per bit
 extern const int32_t duty_thresholds[4];  // high steps out of 16
 
-// Rebuilt by every apu_create from its samples_per_frame, shared by the whole sound unit.
-extern int32_t envelope_delays[16];  // samples_per_frame x (i + 1)
-extern int32_t length_samples[32];   // samples_per_frame x length_counts[i]
-extern int32_t linear_samples[128];  // samples_per_frame x i / 4
-
-// The noise shift register and the previous unfiltered mix: they live for the whole program and survive
-// every reset.
+// The noise shift register: it lives for the whole program and survives every reset.
 extern int32_t noise_shift;
-extern int32_t filter_memory;
 
 // ---- Operations (on the current Apu, except apu_destroy and apu_set_extension) --------------------------
 // Returns null when the record cannot be allocated or the rates give no whole sample per frame.
@@ -144,6 +174,18 @@ void apu_apply_write(uint32_t address, uint8_t value);
 // Fills `count` samples of one frame into `buffer`, applying the queued writes as their time comes.
 void apu_process(uint8_t* buffer, int32_t count);
 
+// Brings the unit up to CPU cycle `now`: every write and frame-counter step until then applied, the
+// frame's samples made as far as their clock has passed it.
+void apu_advance(uint32_t now);
+// CPU cycles from `now` until the unit next raises an interrupt (a large number when none is coming).
+uint32_t apu_cycles_until_interrupt(uint32_t now);
+// Whether the unit holds the CPU's interrupt line at `now` (the frame or the DMC interrupt flag is set);
+// brings the unit up to `now` first when an interrupt was due by then.
+bool apu_interrupt_line(uint32_t now);
+// Called between two parts of the CPU's slice, at CPU cycle `now`: while the line is held, the CPU takes
+// the interrupt when its interrupt-disable flag lets it.
+void apu_raise_interrupt(uint32_t now);
+
 void apu_set_filter(int32_t mode);
 void apu_set_channel_mix(int32_t channel, uint8_t on);
 void apu_set_extension(Apu* apu, ApuExtension* extension);
@@ -152,14 +194,20 @@ Apu* apu_get_current();
 void apu_set_current(Apu* apu);
 void apu_get_output_info(uint8_t** buffer, int32_t* samples, int32_t* bits);
 
-// One output sample of each channel.
+// One output sample of each channel: its level, 0 ... 15 x 256 (the DMC 0 ... 127 x 256).
 int32_t apu_square_sample(ApuSquare& square);
 int32_t apu_triangle_sample(ApuTriangle& triangle);
 int32_t apu_noise_sample(ApuNoise& noise);
 int32_t apu_dmc_sample(ApuDmc& dmc);
 
-// The next `count` samples of each channel, added into mix[0] to mix[count - 1].
+// The next `count` samples of each channel, added into mix[0] to mix[count - 1] with the channel's weight
+// in its mix: the pulses into theirs as they are, triangle, noise and DMC weighted as the console's mixer
+// weighs them.
 void apu_square_add(ApuSquare& square, int32_t* mix, int32_t count);
 void apu_triangle_add(ApuTriangle& triangle, int32_t* mix, int32_t count);
 void apu_noise_add(ApuNoise& noise, int32_t* mix, int32_t count);
 void apu_dmc_add(ApuDmc& dmc, int32_t* mix, int32_t count);
+
+// The console's mixer: the output, 1.0 = 65536, of a pulse mix and a triangle-noise-DMC mix as the
+// channels add them.
+int32_t apu_mix_output(int32_t pulse_mix, int32_t tnd_mix);

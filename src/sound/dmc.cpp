@@ -1,64 +1,85 @@
-// The delta-modulation channel: plays 1-bit deltas fetched from the CPU's address space, scaled by 3/4.
-#include "cpu/cpu.h"
+// The delta-modulation channel: the memory reader fetches the sample's bytes from the CPU's address space
+// into a one-byte buffer; the output unit plays each byte low bit first, every bit moving the 7-bit delta
+// counter up or down by 2.
 #include "machine/machine.h"
 #include "sound/unit.h"
 
-namespace {
-int32_t scaled(int32_t output) { return (output * 3) >> 2; }
-
-void fetch_byte(ApuDmc& dmc) {
-    dmc.current_byte = CpuSpace[dmc.address];
-    // The sample pointer wraps from the top of memory back to the start of the program area.
-    dmc.address = dmc.address == 0xFFFF ? 0x8000 : dmc.address + 1;
+void dmc_restart(ApuDmc& dmc) {
+    dmc.address = dmc.start_address;
+    dmc.bytes_left = dmc.sample_length;
 }
 
-// The delta counter moves in steps of 2 and stops at the ends of its 7-bit range.
-void apply_delta(ApuDmc& dmc, bool rising) {
-    if (rising) {
-        if (dmc.regs[1] <= 124) {
-            dmc.regs[1] += 2;
-            dmc.output += 512;
+// The reader fills the buffer as soon as it is empty and bytes are left. Fetching the sample's last byte
+// ends the sample: it starts over when looping, and otherwise raises the interrupt when enabled; that
+// byte and the one playing still play out.
+void dmc_fill_buffer(ApuDmc& dmc) {
+    if (dmc.buffer_full || dmc.bytes_left == 0) return;
+    // A plain read of the CPU's memory image: the console's reader reaches no register either.
+    dmc.sample_buffer = CpuSpace[dmc.address];
+    dmc.buffer_full = 1;
+    // The sample pointer wraps from the top of memory back to the start of the program area.
+    dmc.address = dmc.address == 0xFFFF ? 0x8000 : dmc.address + 1;
+    dmc.bytes_left -= 1;
+    if (dmc.bytes_left == 0) {
+        if (dmc.looping)
+            dmc_restart(dmc);
+        else if (dmc.irq_enabled)
+            dmc.irq_flag = 1;
+    }
+}
+
+namespace {
+// One tick of the output unit: a bit played (the counter stays inside 0-127), then at the end of each
+// eight the next byte taken from the buffer, or silence when the buffer is empty.
+inline void output_clock(ApuDmc& dmc) {
+    if (!dmc.silence) {
+        if (dmc.shift_register & 1) {
+            if (dmc.regs[1] <= 125) dmc.regs[1] += 2;
+        } else if (dmc.regs[1] >= 2) {
+            dmc.regs[1] -= 2;
         }
-    } else if (dmc.regs[1] >= 2) {
-        dmc.regs[1] -= 2;
-        dmc.output -= 512;
+    }
+    dmc.shift_register >>= 1;
+    dmc.bits_remaining -= 1;
+    if (dmc.bits_remaining != 0) return;
+    dmc.bits_remaining = 8;
+    dmc.silence = dmc.buffer_full ? 0 : 1;
+    if (dmc.buffer_full) {
+        dmc.shift_register = dmc.sample_buffer;
+        dmc.buffer_full = 0;
+        dmc_fill_buffer(dmc);
     }
 }
 }  // namespace
 
-int32_t apu_dmc_sample(ApuDmc& dmc) {
-    dmc.output -= dmc.output >> 7;
-    if (dmc.bits_left == 0) return scaled(dmc.output);
+// Idle: nothing to play and nothing to fetch; the output unit goes on ticking through silent bytes.
+bool channel_sounding(const ApuDmc& dmc) { return !dmc.silence || dmc.buffer_full || dmc.bytes_left != 0; }
 
-    dmc.phase -= current_apu->cycle_rate;
+// An idle channel's output unit is only counted on, so that a sample started later begins where the
+// console's would.
+int32_t channel_rest(ApuDmc& dmc, int32_t count) {
+    int64_t phase = dmc.phase - static_cast<int64_t>(current_apu->cycle_rate) * count;
+    if (phase < 0) {
+        const int64_t ticks = (-phase + dmc.period - 1) / dmc.period;
+        phase += ticks * dmc.period;
+        dmc.bits_remaining = static_cast<uint8_t>(1 + ((dmc.bits_remaining - 1 - ticks % 8) % 8 + 8) % 8);
+        dmc.shift_register = 0;
+    }
+    dmc.phase = static_cast<int32_t>(phase);
+    return level_of(dmc.regs[1]);
+}
+
+inline int32_t channel_sample(ApuDmc& dmc, int32_t rate) {
+    dmc.phase -= rate;
     while (dmc.phase < 0) {
         dmc.phase += dmc.period;
-        // The bits of a byte play in the order 7, 0, 1, ... 6.
-        const int32_t bit = 7 - (dmc.bits_left & 7);
-        if ((dmc.bits_left & 7) == 0) fetch_byte(dmc);
-        dmc.bits_left -= 1;
-        if (dmc.bits_left == 0) {
-            if (dmc.looping) {
-                dmc.address = dmc.start_address;
-                dmc.bits_left = dmc.start_bits;
-                dmc.irq_flag = 0;
-            } else {
-                if (dmc.irq_enabled) {
-                    dmc.irq_flag = 1;
-                    cpu_irq();
-                }
-                dmc.enabled = 0;
-                break;
-            }
-        }
-        apply_delta(dmc, (dmc.current_byte >> bit) & 1);
+        output_clock(dmc);
     }
-    return scaled(dmc.output);
+    return level_of(dmc.regs[1]);
 }
 
-// In the same file as the sample itself, so that the loop has it inline.
-void apu_dmc_add(ApuDmc& dmc, int32_t* mix, int32_t count) {
-    int32_t index = 0;
-    for (; index < count && dmc.bits_left != 0; ++index) mix[index] += apu_dmc_sample(dmc);
-    add_fading(dmc.output, mix + index, count - index, scaled);
+int32_t apu_dmc_sample(ApuDmc& dmc) {
+    return channel_sounding(dmc) ? channel_sample(dmc, current_apu->cycle_rate) : channel_rest(dmc, 1);
 }
+
+void apu_dmc_add(ApuDmc& dmc, int32_t* mix, int32_t count) { add_channel<DMC_WEIGHT>(dmc, mix, count); }

@@ -1,86 +1,42 @@
-// One frame of output: the queued writes applied on time, the channels mixed, filtered and stored.
+// One frame of output: the channels mixed in blocks between the queued writes and frame-counter steps,
+// then turned into samples by the output stage.
 #include <algorithm>
 
 #include "machine/machine.h"
 #include "sound/unit.h"
 
-namespace {
-// Samples mixed in one go: a block ends early where a queued write comes due.
-constexpr int32_t MIX_BLOCK = 1024;
-
-// Each channel in turn over the whole block; the sums are the same as sample by sample, since no channel
-// reads another's state.
-void mix_channels(Apu& apu, int32_t* mix, int32_t count) {
-    std::fill(mix, mix + count, 0);
-    if (apu.channel_mix[0]) apu_square_add(apu.square[0], mix, count);
-    if (apu.channel_mix[1]) apu_square_add(apu.square[1], mix, count);
-    if (apu.channel_mix[2]) apu_triangle_add(apu.triangle, mix, count);
-    if (apu.channel_mix[3]) apu_noise_add(apu.noise, mix, count);
-    if (apu.channel_mix[4]) apu_dmc_add(apu.dmc, mix, count);
-    if (apu.channel_mix[5] && apu.extension != nullptr && apu.extension->process != nullptr)
-        for (int32_t index = 0; index < count; ++index) mix[index] += apu.extension->process();
+void apu_mix_channels(Apu& apu, int32_t from, int32_t to) {
+    // Each channel in turn over the whole block; the sums are the same as sample by sample, since no
+    // channel reads another's state.
+    const int32_t count = to - from;
+    int32_t* pulse_mix = apu.pulse_mix + (from - apu.mix_start);
+    int32_t* tnd_mix = apu.tnd_mix + (from - apu.mix_start);
+    std::fill(pulse_mix, pulse_mix + count, 0);
+    std::fill(tnd_mix, tnd_mix + count, 0);
+    if (apu.channel_mix[0]) apu_square_add(apu.square[0], pulse_mix, count);
+    if (apu.channel_mix[1]) apu_square_add(apu.square[1], pulse_mix, count);
+    if (apu.channel_mix[2]) apu_triangle_add(apu.triangle, tnd_mix, count);
+    if (apu.channel_mix[3]) apu_noise_add(apu.noise, tnd_mix, count);
+    if (apu.channel_mix[4]) apu_dmc_add(apu.dmc, tnd_mix, count);
 }
-
-// How many samples from the one at `sample_clock` on come before the oldest queued write is due: the
-// drain before sample n applies the writes stamped at or before that sample's clock.
-int32_t samples_before_next_write(const Apu& apu, uint32_t sample_clock, int32_t clock_step, int32_t limit) {
-    if (apu.queue_head == apu.queue_tail) return limit;
-    if (clock_step <= 0) return 1;
-    const int32_t ahead = static_cast<int32_t>(apu.queue[apu.queue_tail].time - sample_clock);
-    if (ahead <= 0) return 1;
-    const int64_t samples = (static_cast<int64_t>(ahead) + clock_step - 1) / clock_step;
-    return samples < limit ? static_cast<int32_t>(samples) : limit;
-}
-
-int32_t clip(int32_t value) { return value < -32768 ? -32768 : value > 32767 ? 32767 : value; }
-
-// Mode 1 averages with the previous sample; other non-zero modes weight the current one by 3/4.
-int32_t filter(int32_t mode, int32_t sum, int32_t& previous) {
-    if (mode == 0) return sum;
-    const int32_t filtered = mode == 1 ? (sum + previous) >> 1 : (3 * sum + previous) >> 2;
-    previous = sum;
-    return filtered;
-}
-
-// The output bytes could alias any variable, so the format, the filter mode and the filter's memory are
-// held in locals for the block rather than read back after every byte stored.
-uint8_t* store_block(const Apu& apu, const int32_t* mix, int32_t count, uint8_t* out) {
-    const int32_t mode = apu.filter_mode;
-    int32_t previous = filter_memory;
-    if (apu.sample_bits == 16) {
-        for (int32_t position = 0; position < count; ++position) {
-            const int32_t sample = clip(2 * filter(mode, mix[position], previous));
-            out[0] = static_cast<uint8_t>(sample & 0xFF);
-            out[1] = static_cast<uint8_t>((sample >> 8) & 0xFF);
-            out += 2;
-        }
-    } else {
-        for (int32_t position = 0; position < count; ++position) {
-            const int32_t sample = clip(2 * filter(mode, mix[position], previous));
-            *out++ = static_cast<uint8_t>(((sample >> 8) & 0xFF) ^ 0x80);
-        }
-    }
-    filter_memory = previous;
-    return out;
-}
-}  // namespace
 
 void apu_process(uint8_t* buffer, int32_t count) {
     Apu* apu = current_apu;
     if (apu == nullptr) return;
     apu->last_buffer = buffer;
-    uint32_t sample_clock = apu->frame_start_cycles;
-    const int32_t clock_step = whole_cycles_per_sample(*apu);
     uint8_t* out = buffer;
-    int32_t mix[MIX_BLOCK];
-    for (int32_t index = 0; index < count;) {
-        apu_drain_queue(*apu, sample_clock);
-        const int32_t limit = count - index < MIX_BLOCK ? count - index : MIX_BLOCK;
-        const int32_t block = samples_before_next_write(*apu, sample_clock, clock_step, limit);
-        mix_channels(*apu, mix, block);
-        out = store_block(*apu, mix, block, out);
-        sample_clock += static_cast<uint32_t>(block * clock_step);
-        index += block;
+    // Status reads may have made the start of the frame already. A count longer than the mixes hold
+    // (only a caller other than the scheduler asks for one) is made and stored a mixes' worth at a time.
+    for (int32_t stored = 0; stored < count;) {
+        const int32_t end = std::min(count, apu->mix_start + apu->mix_capacity);
+        // Sample n sees every write stamped up to its clock.
+        apu_advance_events(*apu, sample_clock(*apu, end - 1), end);
+        out = apu_store_samples(*apu, stored, end, out);
+        stored = end;
+        apu->mix_start = end;
     }
     apu->frame_start_cycles = machine_cycles;
+    apu->mix_start = 0;
+    apu->mixed = 0;
+    apu_plan_interrupt(*apu);
 }

@@ -1,9 +1,11 @@
-// The noise channel: a 15-bit linear feedback shift register with envelope and length counter, scaled by
-// 3/4.
+// The noise channel: a 15-bit linear feedback shift register with envelope and length counter. Its
+// output is the volume while bit 0 of the register is clear and 0 while it is set.
 #include <array>
 #include <bit>
 
 #include "sound/unit.h"
+
+int32_t noise_shift = 0x4000;
 
 namespace {
 // A table rather than std::popcount, which without a population-count instruction is a library call.
@@ -13,29 +15,12 @@ constexpr auto ONES_IN_BYTE = [] {
     return ones;
 }();
 
-int32_t scaled(int32_t output) { return (output * 3) >> 2; }
-}  // namespace
-
-int32_t apu_noise_sample(ApuNoise& noise) {
-    noise.output -= noise.output >> 7;
-    if (noise.enabled == 0 || noise.length == 0) return scaled(noise.output);
-    if (noise.hold == 0) noise.length -= 1;
-    envelope_advance(noise.env_phase, noise.env_delay, noise.env_count, noise.hold);
-
-    noise.phase -= current_apu->cycle_rate;
-    if (noise.phase >= 0) return scaled(noise.output);
-    const int32_t level = envelope_level(noise.fixed_volume, noise.volume, noise.env_count);
-    // As many register steps as period additions bring the phase back to 0 or above.
-    int32_t steps = 0;
-    do {
-        noise.phase += noise.period;
-        steps += 1;
-    } while (noise.phase < 0);
-    // Each step plays bit 0 (+level for 0, -level for 1), shifts right and feeds bit 0 XOR the tap bit
-    // (bit 1 for the long sequence, bit 6 for the short, metallic one) in at bit 14. Until a fed-back
-    // bit could reach the tap, a run of steps plays and feeds bits the register already holds, so the
-    // run is taken in one go: 14 steps at a time with tap bit 1, 9 with tap bit 6.
-    const uint32_t tap = noise.tap;
+// Steps the register `steps` times and answers how many of them played a set bit 0 (a silent step).
+// Each step plays bit 0, shifts right and feeds bit 0 XOR the tap bit (bit 1 for the long sequence,
+// bit 6 for the short, metallic one) in at bit 14. Until a fed-back bit could reach the tap, a run of
+// steps plays and feeds bits the register already holds, so the run is taken in one go: 14 steps at a
+// time with tap bit 1, 9 with tap bit 6.
+int32_t shift_register_run(uint32_t tap, int32_t steps) {
     const int32_t tap_bit = tap != 0 ? std::countr_zero(tap) : 0;
     const int32_t run_limit = tap != 0 ? 15 - tap_bit : 15;
     int32_t ones = 0;
@@ -49,15 +34,33 @@ int32_t apu_noise_sample(ApuNoise& noise) {
         noise_shift = static_cast<int32_t>((shift >> run) | (((shift ^ tapped) & run_mask) << (15 - run)));
         left -= run;
     }
-    const int32_t total = level * (steps - 2 * ones);
-    noise.output = total / steps;
-    return scaled(noise.output);
+    return ones;
+}
+}  // namespace
+
+bool channel_sounding(const ApuNoise& noise) { return noise.length != 0 && envelope_volume(noise) != 0; }
+
+int32_t channel_rest(ApuNoise&, int32_t) { return 0; }
+
+inline int32_t channel_sample(ApuNoise& noise, int32_t rate) {
+    noise.phase -= rate;
+    if (noise.phase >= 0) return noise.output;
+    // As many register steps as period additions bring the phase back to 0 or above.
+    int32_t steps = 0;
+    do {
+        noise.phase += noise.period;
+        steps += 1;
+    } while (noise.phase < 0);
+    const int32_t sounding_steps = steps - shift_register_run(noise.tap, steps);
+    const int32_t level = level_of(envelope_volume(noise));
+    noise.output = steps == 1 ? level * sounding_steps : level * sounding_steps / steps;
+    return noise.output;
 }
 
-// In the same file as the sample itself, so that the loop has it inline.
+int32_t apu_noise_sample(ApuNoise& noise) {
+    return channel_sounding(noise) ? channel_sample(noise, current_apu->cycle_rate) : channel_rest(noise, 1);
+}
+
 void apu_noise_add(ApuNoise& noise, int32_t* mix, int32_t count) {
-    int32_t index = 0;
-    for (; index < count && noise.enabled != 0 && noise.length != 0; ++index)
-        mix[index] += apu_noise_sample(noise);
-    add_fading(noise.output, mix + index, count - index, scaled);
+    add_channel<NOISE_WEIGHT>(noise, mix, count);
 }

@@ -7,51 +7,50 @@
 namespace {
 int32_t next_index(int32_t index) { return (index + 1) % APU_QUEUE_SIZE; }
 
-bool queue_empty(const Apu& apu) { return apu.queue_head == apu.queue_tail; }
-
-void apply_oldest(Apu& apu) {
-    const ApuWriteEvent& event = apu.queue[apu.queue_tail];
-    apu.queue_tail = next_index(apu.queue_tail);
-    apu_apply_write(event.address, event.value);
-}
-
+// The channels as the read finds them: bits 0-3 a length counter still running, bit 4 sample bytes
+// still to fetch, bit 6 the frame interrupt, bit 7 the DMC's. Bit 5 is never driven.
 uint8_t status_bits(const Apu& apu) {
-    uint8_t status = 0x40;
-    if (apu.square[0].enabled && apu.square[0].length != 0) status |= 0x01;
-    if (apu.square[1].enabled && apu.square[1].length != 0) status |= 0x02;
-    if (apu.triangle.enabled && apu.triangle.length != 0) status |= 0x04;
-    if (apu.noise.enabled && apu.noise.length != 0) status |= 0x08;
-    if (apu.dmc.enabled) status |= 0x10;
+    uint8_t status = 0;
+    if (apu.square[0].length != 0) status |= 0x01;
+    if (apu.square[1].length != 0) status |= 0x02;
+    if (apu.triangle.length != 0) status |= 0x04;
+    if (apu.noise.length != 0) status |= 0x08;
+    if (apu.dmc.bytes_left != 0) status |= 0x10;
+    if (apu.frame_counter.irq_flag) status |= 0x40;
     if (apu.dmc.irq_flag) status |= 0x80;
     return status;
+}
+
+// Writes that start or stop a sample, or restart the frame counter, move the unit's next interrupt.
+bool moves_an_interrupt(uint32_t address) {
+    return address == 0x4010 || address == 0x4015 || address == 0x4017;
 }
 }  // namespace
 
 uint8_t apu_read(uint32_t address) {
-    if (address == 0x4015 && current_apu != nullptr) return status_bits(*current_apu);
+    Apu* apu = current_apu;
+    if (address == 0x4015 && apu != nullptr) {
+        apu_advance(machine_cycle_now());
+        const uint8_t status = status_bits(*apu);
+        // Reading acknowledges the frame interrupt, not the DMC's.
+        apu->frame_counter.irq_flag = 0;
+        return status;
+    }
     if (address == 0x4016 || address == 0x4017) return joypad_read(address & 0xFFFF) & 0xFF;
     return (address >> 8) & 0xFF;
 }
 
 void apu_write(uint32_t address, uint8_t value) {
     if (address < 0x4000 || address > 0x4017) return;
-    if (address == 0x4014 || address == 0x4016 || address == 0x4017) {
-        io_write(address & 0xFFFF, value);
-        return;
-    }
+    if (address == 0x4014 || address == 0x4016 || address == 0x4017) io_write(address & 0xFFFF, value);
+    // $4017 is the frame counter's as well as the second joypad port's.
+    if (address == 0x4014 || address == 0x4016) return;
     Apu* apu = current_apu;
     if (apu == nullptr) return;
-    // A game polls status bit 4 right after starting a sample; it must not wait for the next frame.
-    if (address == 0x4015) apu->dmc.enabled = (value >> 4) & 1;
-    // A full ring gives up no write: the oldest is applied early instead, keeping the order.
-    if (next_index(apu->queue_head) == apu->queue_tail) apply_oldest(*apu);
-    apu->queue[apu->queue_head] = ApuWriteEvent{machine_cycles, address, value};
+    const uint32_t now = machine_cycle_now();
+    // A full ring gives up no write: the unit is brought up to now first, which applies them all in order.
+    if (next_index(apu->queue_head) == apu->queue_tail) apu_advance(now);
+    apu->queue[apu->queue_head] = ApuWriteEvent{now, address, value};
     apu->queue_head = next_index(apu->queue_head);
-}
-
-void apu_drain_queue(Apu& apu, uint32_t sample_clock) {
-    // Compared by signed difference, so the drain stays right when machine_cycles wraps (about every 40
-    // minutes of play).
-    while (!queue_empty(apu) && static_cast<int32_t>(apu.queue[apu.queue_tail].time - sample_clock) <= 0)
-        apply_oldest(apu);
+    if (moves_an_interrupt(address)) apu_advance(now);
 }

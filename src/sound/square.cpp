@@ -1,54 +1,53 @@
-// The two pulse channels: a 16-step duty sequencer with envelope, sweep and length counter.
+// The two pulse channels: a 16-step duty sequencer with envelope, sweep and length counter. The output
+// is the volume while the step is high and 0 while it is low, as on the console, so each duty cycle
+// carries its own DC level into the mixer.
 #include "sound/unit.h"
 
 namespace {
-// Periods below 4 CPU cycles are muted, as are periods the sweep would carry past the 11-bit timer.
-bool square_silenced(const ApuSquare& square) {
-    if (square.sweep_negate == 0 && square.period > square.period_limit) return true;
-    return square.period < 4 * 65536;
-}
-
-void sweep_advance(ApuSquare& square) {
-    if (square.sweep_on == 0 || square.sweep_shift == 0) return;
-    square.sweep_phase -= 2;
-    while (square.sweep_phase < 0) {
-        square.sweep_phase += square.sweep_delay;
-        if (square.sweep_negate)
-            square.period -= square.period >> square.sweep_shift;
-        else
-            square.period += square.period >> square.sweep_shift;
-    }
+int32_t sweep_target(const ApuSquare& square) {
+    const int32_t change = square.timer >> square.sweep_shift;
+    // Pulse 1 negates with one's complement (one more down), pulse 2 with two's complement.
+    return square.sweep_negate ? square.timer - change - square.sweep_borrow : square.timer + change;
 }
 }  // namespace
 
+// The console mutes the pulse whenever the target the sweep would reach is past the 11-bit timer, even
+// while the sweep is off; with shift 0 that is every timer from $400 up.
+bool square_muted(const ApuSquare& square) { return square.timer < 8 || sweep_target(square) > 0x7FF; }
+
+void square_set_timer(ApuSquare& square, int32_t timer) {
+    square.timer = timer;
+    square.period = (timer + 1) * 65536;
+}
+
+void square_half_frame(ApuSquare& square) {
+    length_clock(square);
+    if (square.sweep_divider == 0 && square.sweep_on && square.sweep_shift != 0 && !square_muted(square))
+        square_set_timer(square, sweep_target(square));
+    if (square.sweep_divider == 0 || square.sweep_reload) {
+        square.sweep_divider = square.sweep_period;
+        square.sweep_reload = 0;
+    } else {
+        square.sweep_divider -= 1;
+    }
+}
+
+bool channel_sounding(const ApuSquare& square) {
+    return square.length != 0 && envelope_volume(square) != 0 && !square_muted(square);
+}
+
+int32_t channel_rest(ApuSquare&, int32_t) { return 0; }
+
+inline int32_t channel_sample(ApuSquare& square, int32_t rate) {
+    const int32_t level = level_of(envelope_volume(square));
+    const int32_t duty = square.duty;
+    return sequencer_sample<16>(square, rate,
+                                [level, duty](uint8_t step) { return step < duty ? level : 0; });
+}
+
 int32_t apu_square_sample(ApuSquare& square) {
-    square.output -= square.output >> 7;
-    if (square.enabled == 0 || square.length == 0) return square.output;
-    if (square.hold == 0) square.length -= 1;
-    envelope_advance(square.env_phase, square.env_delay, square.env_count, square.hold);
-    if (square_silenced(square)) return square.output;
-    sweep_advance(square);
-
-    square.phase -= current_apu->cycle_rate;
-    // A period longer than a sample repeats the last averaged level (fading) until the next step.
-    if (square.phase >= 0) return square.output;
-    const int32_t level = envelope_level(square.fixed_volume, square.volume, square.env_count);
-    int32_t total = 0;
-    int32_t steps = 0;
-    do {
-        square.phase += square.period;
-        square.step = (square.step + 1) & 15;
-        total += square.step < square.duty ? level : -level;
-        steps += 1;
-    } while (square.phase < 0);
-    square.output = total / steps;
-    return square.output;
+    return channel_sounding(square) ? channel_sample(square, current_apu->cycle_rate)
+                                    : channel_rest(square, 1);
 }
 
-// In the same file as the sample itself, so that the loop has it inline.
-void apu_square_add(ApuSquare& square, int32_t* mix, int32_t count) {
-    int32_t index = 0;
-    for (; index < count && square.enabled != 0 && square.length != 0; ++index)
-        mix[index] += apu_square_sample(square);
-    add_fading(square.output, mix + index, count - index, [](int32_t output) { return output; });
-}
+void apu_square_add(ApuSquare& square, int32_t* mix, int32_t count) { add_channel<1>(square, mix, count); }

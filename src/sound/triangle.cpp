@@ -1,42 +1,37 @@
-// The triangle channel: a 32-step ramp gated by the length and linear counters, scaled by 5/4.
+// The triangle channel: a 32-step staircase (15 down to 0, then 0 up to 15) gated by the length and the
+// linear counter. A stopped triangle holds the step it stopped on, as the console's does.
 #include "sound/unit.h"
 
 namespace {
-int32_t scaled(int32_t output) { return output + (output >> 2); }
-
-void counters_advance(ApuTriangle& triangle) {
-    if (triangle.counter_started) {
-        if (triangle.linear > 0) triangle.linear -= 1;
-        if (triangle.length != 0 && triangle.hold == 0) triangle.length -= 1;
-    } else if (triangle.hold == 0 && triangle.write_latency != 0) {
-        // The counters start a few samples after the $400B write; while the control flag is set they
-        // never do, so the last reload holds.
-        triangle.write_latency -= 1;
-        if (triangle.write_latency == 0) triangle.counter_started = 1;
-    }
-}
+int32_t staircase(uint8_t step) { return step < 16 ? 15 - step : step - 16; }
 }  // namespace
 
-int32_t apu_triangle_sample(ApuTriangle& triangle) {
-    triangle.output -= triangle.output >> 7;
-    if (triangle.enabled == 0 || triangle.length == 0) return scaled(triangle.output);
-    counters_advance(triangle);
-    if (triangle.linear == 0 || triangle.period < 4 * 65536) return scaled(triangle.output);
-
-    // A running level, not an average: it climbs on steps 0-15 and falls on steps 16-31.
-    triangle.phase -= current_apu->cycle_rate;
-    while (triangle.phase < 0) {
-        triangle.phase += triangle.period;
-        triangle.step = (triangle.step + 1) & 31;
-        triangle.output += (triangle.step & 0x10) ? -512 : 512;
-    }
-    return scaled(triangle.output);
+void triangle_quarter_frame(ApuTriangle& triangle) {
+    if (triangle.linear_reload)
+        triangle.linear = triangle.regs[0] & 0x7F;
+    else if (triangle.linear > 0)
+        triangle.linear -= 1;
+    // While the control flag is set the reload stays armed, so the counter is held at its reload value.
+    if (triangle.hold == 0) triangle.linear_reload = 0;
 }
 
-// In the same file as the sample itself, so that the loop has it inline.
+// Timers 0 and 1 would step at 900 kHz and more, far above hearing: the channel holds instead of
+// sounding the average that the output filter would leave of it.
+bool channel_sounding(const ApuTriangle& triangle) {
+    return triangle.length != 0 && triangle.linear != 0 && triangle.period >= 3 * 65536;
+}
+
+int32_t channel_rest(ApuTriangle& triangle, int32_t) { return triangle.output; }
+
+inline int32_t channel_sample(ApuTriangle& triangle, int32_t rate) {
+    return sequencer_sample<32>(triangle, rate, [](uint8_t step) { return level_of(staircase(step)); });
+}
+
+int32_t apu_triangle_sample(ApuTriangle& triangle) {
+    return channel_sounding(triangle) ? channel_sample(triangle, current_apu->cycle_rate)
+                                      : channel_rest(triangle, 1);
+}
+
 void apu_triangle_add(ApuTriangle& triangle, int32_t* mix, int32_t count) {
-    int32_t index = 0;
-    for (; index < count && triangle.enabled != 0 && triangle.length != 0; ++index)
-        mix[index] += apu_triangle_sample(triangle);
-    add_fading(triangle.output, mix + index, count - index, scaled);
+    add_channel<TRIANGLE_WEIGHT>(triangle, mix, count);
 }

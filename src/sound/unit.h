@@ -1,5 +1,6 @@
-// What the files of the sound unit share among themselves: the current record and the envelope that the
-// pulse and noise channels have in common.
+// What the files of the sound unit share among themselves: the current record, the sample clock, the
+// envelope of the pulse and noise channels, the one sample loop of every channel and the frame-counter
+// clocks each channel answers.
 #pragma once
 
 #include <cstdint>
@@ -8,42 +9,138 @@
 
 extern Apu* current_apu;
 
-// Whole CPU cycles per output sample: the sample clock's step and the triangle's latency divisor.
-inline int32_t whole_cycles_per_sample(const Apu& apu) { return static_cast<int16_t>(apu.cycle_rate >> 16); }
+// The CPU cycle of the frame's sample `index`: the samples lie cycle_rate apart on the CPU's clock, the
+// same time the channels' timers run through, so that a queued write, a frame-counter step and a status
+// read meet the channels where the console's would be.
+inline uint32_t sample_clock(const Apu& apu, int32_t index) {
+    return apu.frame_start_cycles +
+           static_cast<uint32_t>((static_cast<int64_t>(index) * apu.cycle_rate) >> 16);
+}
 
-// The envelope falls by 4 per sample, so a delay of samples_per_frame x (i + 1) steps it at 240 / (i + 1)
-// Hz. Looping (hold) wraps the count, so the level cycles 15 ... 0 and starts over; otherwise it stays at 0.
-inline void envelope_advance(int32_t& env_phase, int32_t env_delay, uint8_t& env_count, uint8_t hold) {
-    env_phase -= 4;
-    while (env_phase < 0) {
-        env_phase += env_delay;
-        if (hold)
-            env_count = (env_count + 1) & 15;
-        else if (env_count < 15)
-            env_count += 1;
+// A channel's output value as a level of the mix (one step of a 4-bit output is 256).
+inline int32_t level_of(int32_t value) { return value << 8; }
+
+// The weights of triangle, noise and DMC in their mix: the console's mixer takes
+// t / 8227 + n / 12241 + d / 22638, that is 22638 / 8227 = 2.75 triangle steps and 22638 / 12241 = 1.85
+// noise steps to each DMC step; in 256ths.
+constexpr int32_t TRIANGLE_WEIGHT = 704;
+constexpr int32_t NOISE_WEIGHT = 473;
+constexpr int32_t DMC_WEIGHT = 256;
+
+// A pulse or the noise channel's fourth register restarts the envelope and loads the length counter;
+// the length only while the channel is enabled, as on the console.
+template <typename Channel>
+void start_note(Channel& channel, uint8_t value) {
+    if (channel.enabled) channel.length = length_counts[value >> 3];
+    channel.envelope.start = 1;
+}
+
+// Quarter frame: a restarted envelope begins at 15; otherwise its divider counts down the volume field
+// and each time it runs out the decay steps down, wrapping to 15 when the envelope loops (hold).
+template <typename Channel>
+void envelope_clock(Channel& channel) {
+    ApuEnvelope& envelope = channel.envelope;
+    if (envelope.start) {
+        envelope.start = 0;
+        envelope.decay = 15;
+        envelope.divider = channel.volume;
+    } else if (envelope.divider > 0) {
+        envelope.divider -= 1;
+    } else {
+        envelope.divider = channel.volume;
+        if (envelope.decay > 0)
+            envelope.decay -= 1;
+        else if (channel.hold)
+            envelope.decay = 15;
     }
 }
 
-inline int32_t envelope_level(uint8_t fixed_volume, uint8_t volume, uint8_t env_count) {
-    return (fixed_volume ? volume : 15 - env_count) * 256;
+template <typename Channel>
+int32_t envelope_volume(const Channel& channel) {
+    return channel.fixed_volume ? channel.volume : channel.envelope.decay;
 }
 
-// A channel that has fallen silent only fades: its output loses a 128th of itself each sample until that
-// rounds to nothing, and from then on every sample adds the same scaled value. Silence lasts to the end of
-// a block, since only a queued register write can wake a channel.
-template <typename Scale>
-inline void add_fading(int32_t& output, int32_t* mix, int32_t count, Scale scale) {
-    int32_t index = 0;
-    for (; index < count && (output >> 7) != 0; ++index) {
-        output -= output >> 7;
-        mix[index] += scale(output);
+// Half frame: the length counter runs down unless it is halted.
+template <typename Channel>
+void length_clock(Channel& channel) {
+    if (channel.hold == 0 && channel.length > 0) channel.length -= 1;
+}
+
+// One sample of a sequencer stepped by its timer (`STEPS` a cycle, a power of two), `step_level` giving
+// the level of each step. A period longer than a sample repeats the last level until the next step;
+// several steps inside one sample give their average.
+template <int32_t STEPS, typename Channel, typename StepLevel>
+inline int32_t sequencer_sample(Channel& channel, int32_t rate, StepLevel step_level) {
+    channel.phase -= rate;
+    if (channel.phase >= 0) return channel.output;
+    int32_t total = 0;
+    int32_t steps = 0;
+    do {
+        channel.phase += channel.period;
+        channel.step = static_cast<uint8_t>((channel.step + 1) & (STEPS - 1));
+        total += step_level(channel.step);
+        steps += 1;
+    } while (channel.phase < 0);
+    channel.output = steps == 1 ? total : total / steps;
+    return channel.output;
+}
+
+// What each channel answers to the sample loop below, defined beside the channel:
+//   channel_sounding(channel)        whether its samples change within the block (nothing else changes
+//                                    it between two writes or frame-counter steps)
+//   channel_sample(channel, rate)    its next sample's level, the timer advanced by `rate`
+//   channel_rest(channel, count)     the level it holds while it does not sound, for `count` samples
+//
+// The sample loop of every channel, written once and instantiated in each channel's file so that the
+// channel's sample is inline in it. The channel is worked on in a local copy, which the compiler keeps
+// in registers: the stores into the mix could otherwise be the channel's own fields.
+template <int32_t WEIGHT, typename Channel>
+inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
+    if (count <= 0) return;
+    if (!channel_sounding(channel)) {
+        const int32_t held = WEIGHT * channel_rest(channel, count);
+        if (held == 0) return;
+        for (int32_t index = 0; index < count; ++index) mix[index] += held;
+        return;
     }
-    const int32_t held = scale(output);
-    if (held == 0) return;
-    for (; index < count; ++index) mix[index] += held;
+    const int32_t rate = current_apu->cycle_rate;
+    Channel local = channel;
+    for (int32_t index = 0; index < count; ++index) mix[index] += WEIGHT * channel_sample(local, rate);
+    channel = local;
 }
 
-// Turns the hardware's frame-rate timers into sample counts for `samples_per_frame` samples a frame.
-void apu_build_tables(int32_t samples_per_frame);
-// Applies, in order, every queued write stamped at or before `sample_clock`.
-void apu_drain_queue(Apu& apu, uint32_t sample_clock);
+// The frame counter's clocks, answered by the channels.
+void square_half_frame(ApuSquare& square);
+// The sweep's period change and the muting it implies: a timer below 8, or a target above $7FF.
+bool square_muted(const ApuSquare& square);
+void square_set_timer(ApuSquare& square, int32_t timer);
+void triangle_quarter_frame(ApuTriangle& triangle);
+// The DMC's memory reader: a sample starting over, and the buffer filled from the sample.
+void dmc_restart(ApuDmc& dmc);
+void dmc_fill_buffer(ApuDmc& dmc);
+
+// $4017 at CPU cycle `time`, and the step of the frame counter that comes next.
+void frame_counter_write(Apu& apu, uint8_t value, uint32_t time);
+uint32_t frame_counter_next_step(const Apu& apu);
+void frame_counter_step(Apu& apu);
+// The CPU cycle of the next frame interrupt, or false when none is coming.
+bool frame_counter_next_interrupt(const Apu& apu, uint32_t& time);
+void frame_counter_reset(Apu& apu);
+
+// Applies a write as the queue drain does, `time` being its CPU cycle.
+void apu_apply_write_at(uint32_t address, uint8_t value, uint32_t time);
+// Applies every write and frame-counter step up to CPU cycle `last_event`, making the frame's samples
+// before each, then makes the samples up to `sample_end` (never past what the mixes hold).
+void apu_advance_events(Apu& apu, uint32_t last_event, int32_t sample_end);
+// Samples of the frame whose clock comes before CPU cycle `time`.
+int32_t samples_before(const Apu& apu, uint32_t time);
+// Recomputes next_interrupt after a change.
+void apu_plan_interrupt(Apu& apu);
+
+// Builds the mixer's tables and the output filters for `sample_rate`.
+void apu_build_mixer(Apu& apu);
+// Mixes the channels into the frame's two mixes from sample `from` to `to`.
+void apu_mix_channels(Apu& apu, int32_t from, int32_t to);
+// Turns the frame's samples `from` to `to` into output (with the extension's, when one is mixed) and
+// stores them at `out`; returns the end of what it stored.
+uint8_t* apu_store_samples(Apu& apu, int32_t from, int32_t to, uint8_t* out);

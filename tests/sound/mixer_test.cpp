@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "sound_fixture.h"
 
 namespace {
@@ -30,7 +32,16 @@ protected:
         apu_set_extension(apu, &scripted_extension);
         for (int channel = 0; channel < 5; ++channel) apu_set_channel_mix(channel, 0);
         apu_set_filter(filter_mode);
-        filter_memory = 0;
+    }
+
+    std::vector<int16_t> process_16(int32_t count) {
+        std::vector<uint8_t> buffer(2 * static_cast<size_t>(count));
+        machine_cycles += 29606;
+        apu_process(buffer.data(), count);
+        std::vector<int16_t> samples;
+        for (int32_t index = 0; index < count; ++index)
+            samples.push_back(static_cast<int16_t>(buffer[2 * index] | (buffer[2 * index + 1] << 8)));
+        return samples;
     }
 
     void TearDown() override {
@@ -39,20 +50,37 @@ protected:
     }
 };
 
-TEST_F(Mixer, SixteenBitOutputIsDoubledClippedAndLittleEndian) {
-    const std::vector<int32_t> levels = {20000, -20000, 1000, -1, 16383, 16384, 0};
-    const std::vector<int32_t> expected = {32767, -32768, 2000, -2, 32766, 32767, 0};
-    mix_only_extension(levels, 0, 16);
-    std::vector<uint8_t> buffer(2 * levels.size());
-    apu_process(buffer.data(), static_cast<int32_t>(levels.size()));
-    for (size_t index = 0; index < levels.size(); ++index) {
-        const int16_t stored = static_cast<int16_t>(buffer[2 * index] | (buffer[2 * index + 1] << 8));
-        EXPECT_EQ(stored, expected[index]) << "level " << levels[index];
+TEST_F(Mixer, MixesAsTheConsolesNonLinearFormulas) {
+    const struct {
+        int p1, p2, t, n, d;
+    } cases[] = {
+        {0, 0, 0, 0, 0},  {1, 0, 0, 0, 0},     {15, 0, 0, 0, 0},      {15, 15, 0, 0, 0},
+        {8, 7, 0, 0, 0},  {0, 0, 15, 0, 0},    {0, 0, 0, 15, 0},      {0, 0, 0, 0, 127},
+        {0, 0, 0, 0, 64}, {0, 0, 15, 15, 127}, {15, 15, 15, 15, 127}, {4, 9, 7, 3, 33},
+    };
+    for (const auto& test_case : cases) {
+        const double pulse_sum = test_case.p1 + test_case.p2;
+        const double pulse = pulse_sum == 0 ? 0 : 95.88 / (8128.0 / pulse_sum + 100);
+        const double tnd_sum = test_case.t / 8227.0 + test_case.n / 12241.0 + test_case.d / 22638.0;
+        const double tnd = tnd_sum == 0 ? 0 : 159.79 / (1 / tnd_sum + 100);
+        const int32_t mixed = apu_mix_output(
+            (test_case.p1 + test_case.p2) * 256,
+            (test_case.t * TRIANGLE_WEIGHT + test_case.n * NOISE_WEIGHT + test_case.d * DMC_WEIGHT) * 256);
+        EXPECT_NEAR(mixed / 65536.0, pulse + tnd, 0.003 * (pulse + tnd) + 1.0 / 65536)
+            << test_case.p1 << " " << test_case.p2 << " " << test_case.t << " " << test_case.n << " "
+            << test_case.d;
     }
 }
 
+TEST_F(Mixer, UnfilteredSixteenBitOutputIsTheMixClippedAndLittleEndian) {
+    const std::vector<int32_t> levels = {20000, -20000, 1000, -1, 40000, -40000, 0};
+    const std::vector<int16_t> expected = {20000, -20000, 1000, -1, 32767, -32768, 0};
+    mix_only_extension(levels, 0, 16);
+    EXPECT_EQ(process_16(static_cast<int32_t>(levels.size())), expected);
+}
+
 TEST_F(Mixer, EightBitOutputIsUnsignedAroundHex80) {
-    const std::vector<int32_t> levels = {0, -1, 127, 128, -128, 20000, -20000};
+    const std::vector<int32_t> levels = {0, -1, 255, 256, -256, 40000, -40000};
     const std::vector<uint8_t> expected = {0x80, 0x7F, 0x80, 0x81, 0x7F, 0xFF, 0x00};
     mix_only_extension(levels, 0, 8);
     std::vector<uint8_t> buffer(levels.size());
@@ -61,25 +89,24 @@ TEST_F(Mixer, EightBitOutputIsUnsignedAroundHex80) {
         EXPECT_EQ(buffer[index], expected[index]) << "level " << levels[index];
 }
 
-TEST_F(Mixer, FilterModesBlendWithThePreviousUnfilteredSum) {
-    const struct {
-        int32_t mode;
-        std::vector<int32_t> expected;  // stored 16-bit values for levels 1000, 3000, -1000
-    } cases[] = {
-        {0, {2000, 6000, -2000}},
-        {1, {1000, 4000, 2000}},  // (s + p) / 2, doubled
-        {2, {1500, 5000, 0}},     // (3s + p) / 4, doubled
-        {7, {1500, 5000, 0}},
-    };
-    for (const auto& test_case : cases) {
-        mix_only_extension({1000, 3000, -1000}, test_case.mode, 16);
-        std::vector<uint8_t> buffer(6);
-        apu_process(buffer.data(), 3);
-        for (size_t index = 0; index < 3; ++index) {
-            const int16_t stored = static_cast<int16_t>(buffer[2 * index] | (buffer[2 * index + 1] << 8));
-            EXPECT_EQ(stored, test_case.expected[index]) << "mode " << test_case.mode << " sample " << index;
-        }
-    }
+TEST_F(Mixer, TheOutputStageTakesTheDcAwayAndLetsTonesThrough) {
+    // A step of 10000 held: the two high-passes bring it back to silence within 10 ms, swinging past it
+    // by less than a tenth (a note starting or stopping ticks, it does not thump).
+    mix_only_extension(std::vector<int32_t>(2000, 10000), 1, 16);
+    const std::vector<int16_t> step = process_16(2000);
+    EXPECT_GT(step[0], 5000);
+    EXPECT_LE(std::abs(step[441]), 10) << "10 ms after the step";
+    EXPECT_GE(*std::min_element(step.begin(), step.end()), -1000);
+    EXPECT_LE(std::abs(step[1999]), 1) << "silence settles on 0";
+
+    // A 2 kHz square wave comes through at most of its height.
+    std::vector<int32_t> tone;
+    for (int sample = 0; sample < 4410; ++sample) tone.push_back((sample / 11) % 2 ? 5000 : -5000);
+    mix_only_extension(tone, 1, 16);
+    const std::vector<int16_t> played = process_16(4410);
+    const auto [low, high] = std::minmax_element(played.begin() + 2205, played.end());
+    EXPECT_GT(*high, 4000);
+    EXPECT_LT(*low, -4000);
 }
 
 TEST_F(Mixer, ExtensionHooksFollowTheUnitsLifecycle) {
@@ -101,13 +128,12 @@ TEST_F(Mixer, ExtensionHooksFollowTheUnitsLifecycle) {
 TEST_F(Mixer, UnmixedChannelsAreNotStepped) {
     apply({{0x4015, 0x01}, {0x4000, 0x1F}, {0x4002, 0x80}, {0x4003, 0x08}});
     apu_set_channel_mix(0, 0);
-    const int32_t length = apu->square[0].length;
-    std::vector<uint8_t> buffer(735);
-    apu_process(buffer.data(), 735);
-    EXPECT_EQ(apu->square[0].length, length);
+    const int32_t phase = apu->square[0].phase;
+    process(735);
+    EXPECT_EQ(apu->square[0].phase, phase);
     apu_set_channel_mix(0, 1);
-    apu_process(buffer.data(), 735);
-    EXPECT_EQ(apu->square[0].length, length - 735);
+    process(735);
+    EXPECT_NE(apu->square[0].phase, phase);
 }
 
 TEST_F(Mixer, AnEmptyFrameStillRecordsTheBufferAndTheTime) {
@@ -134,19 +160,16 @@ TEST_F(Mixer, SilenceIsHex80AndAPulseSwingsAroundIt) {
     apu_write(0x4003, 0x08);
     frame = process(735);
     const auto [low, high] = std::minmax_element(frame.begin(), frame.begin() + 735);
-    EXPECT_LT(*low, 0x80);
-    EXPECT_GT(*high, 0x80);
+    EXPECT_LT(*low, 0x70);
+    EXPECT_GT(*high, 0x90);
 }
 
-}  // namespace
-
-namespace {
-
-// A channel that falls silent inside a block goes on fading there: the block adds exactly what the
-// channel's samples give one by one, whether it stops sounding on the way or was silent from the start.
+// Made in one block or sample by sample, every channel gives the same levels and ends in the same state,
+// sounding, running out inside the block, or silent from its start.
 template <typename Channel>
 void expect_block_equals_samples(const char* name, const Channel& start,
-                                 void (*add)(Channel&, int32_t*, int32_t), int32_t (*sample)(Channel&)) {
+                                 void (*add)(Channel&, int32_t*, int32_t), int32_t (*sample)(Channel&),
+                                 int32_t weight) {
     constexpr int32_t count = 700;
     const int32_t shift_before = noise_shift;
     Channel in_block = start;
@@ -155,17 +178,20 @@ void expect_block_equals_samples(const char* name, const Channel& start,
     const int32_t shift_after_block = noise_shift;
     noise_shift = shift_before;
     Channel one_by_one = start;
-    for (int32_t index = 0; index < count; ++index) {
-        ASSERT_EQ(mix[index], 5 + sample(one_by_one)) << name << ", sample " << index;
-    }
-    EXPECT_EQ(in_block.output, one_by_one.output) << name;
+    for (int32_t index = 0; index < count; ++index)
+        ASSERT_EQ(mix[index], 5 + weight * sample(one_by_one)) << name << ", sample " << index;
+    EXPECT_EQ(in_block.phase, one_by_one.phase) << name;
     EXPECT_EQ(shift_after_block, noise_shift) << name;
+    noise_shift = shift_after_block;
+    for (int32_t index = 0; index < 50; ++index) {
+        const int32_t shift = noise_shift;
+        const int32_t after_block = sample(in_block);
+        noise_shift = shift;
+        ASSERT_EQ(after_block, sample(one_by_one)) << name << ": both go on alike, sample " << index;
+    }
 }
 
-}  // namespace
-
-TEST_F(Mixer, AChannelFallingSilentInABlockFadesAsItsSamplesDo) {
-    // Every channel sounding: pulse 1 with a constant volume, triangle, noise, and a looping DMC sample.
+TEST_F(Mixer, ABlockGivesWhatItsSamplesGiveOneByOne) {
     apply({{0x4015, 0x1F},
            {0x4000, 0x3F},
            {0x4002, 0x40},
@@ -176,48 +202,30 @@ TEST_F(Mixer, AChannelFallingSilentInABlockFadesAsItsSamplesDo) {
            {0x400C, 0x3F},
            {0x400E, 0x02},
            {0x400F, 0x08},
-           {0x4010, 0x4F},
+           {0x4010, 0x0F},
            {0x4012, 0x00},
-           {0x4013, 0x04}});
+           {0x4013, 0x01}});
+    half_frames(1);
     std::fill(memory.begin() + 0xC000, memory.begin() + 0xC100, 0xF0);
-    std::vector<uint8_t> buffer(2000);
-    apu_process(buffer.data(), 300);  // into the sound, with the triangle's counters started
-
     ApuSquare square = apu->square[0];
-    ASSERT_GT(square.length, 0);
-    for (int32_t length : {square.length, 1, 350}) {
-        square.length = length;
-        expect_block_equals_samples("pulse", square, apu_square_add, apu_square_sample);
-    }
-    square.enabled = 0;
-    for (int32_t output : {0, 90, 127, 128, 3000, -1, -3000}) {
-        square.output = output;
-        expect_block_equals_samples("silent pulse", square, apu_square_add, apu_square_sample);
-    }
-
-    ApuTriangle triangle = apu->triangle;
-    ASSERT_GT(triangle.length, 0);
-    for (int32_t length : {1, 350}) {
-        triangle.length = length;
-        expect_block_equals_samples("triangle", triangle, apu_triangle_add, apu_triangle_sample);
-    }
-    ApuNoise noise = apu->noise;
-    ASSERT_GT(noise.length, 0);
-    for (int32_t length : {1, 350}) {
-        noise.length = length;
-        expect_block_equals_samples("noise", noise, apu_noise_add, apu_noise_sample);
-    }
-    noise.enabled = 0;
-    noise.output = -2500;
-    expect_block_equals_samples("silent noise", noise, apu_noise_add, apu_noise_sample);
-
-    ApuDmc dmc = apu->dmc;
-    ASSERT_GT(dmc.bits_left, 0);
-    dmc.looping = 0;
-    dmc.irq_enabled = 0;
-    dmc.bits_left = 50;
-    expect_block_equals_samples("DMC to its end", dmc, apu_dmc_add, apu_dmc_sample);
-    dmc.bits_left = 0;
-    dmc.output = 4000;
-    expect_block_equals_samples("idle DMC", dmc, apu_dmc_add, apu_dmc_sample);
+    expect_block_equals_samples("pulse", square, apu_square_add, apu_square_sample, 1);
+    square.length = 0;
+    expect_block_equals_samples("silent pulse", square, apu_square_add, apu_square_sample, 1);
+    expect_block_equals_samples("triangle", apu->triangle, apu_triangle_add, apu_triangle_sample,
+                                TRIANGLE_WEIGHT);
+    ApuTriangle held = apu->triangle;
+    held.linear = 0;
+    held.output = 7 * 256;
+    expect_block_equals_samples("held triangle", held, apu_triangle_add, apu_triangle_sample,
+                                TRIANGLE_WEIGHT);
+    expect_block_equals_samples("noise", apu->noise, apu_noise_add, apu_noise_sample, NOISE_WEIGHT);
+    expect_block_equals_samples("DMC to its end", apu->dmc, apu_dmc_add, apu_dmc_sample, DMC_WEIGHT);
+    ApuDmc idle = apu->dmc;
+    idle.bytes_left = 0;
+    idle.buffer_full = 0;
+    idle.silence = 1;
+    idle.regs[1] = 90;
+    expect_block_equals_samples("idle DMC", idle, apu_dmc_add, apu_dmc_sample, DMC_WEIGHT);
 }
+
+}  // namespace

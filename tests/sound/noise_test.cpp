@@ -17,12 +17,12 @@ protected:
     }
 };
 
-TEST_F(NoiseChannel, LongSequenceFrom4000StartsWithFourteenPositiveSteps) {
+TEST_F(NoiseChannel, LongSequenceFrom4000SoundsFourteenStepsThenFallsSilent) {
     noise_shift = 0x4000;
     start(0x04);
     for (int step = 1; step <= 14; ++step) EXPECT_EQ(next_step(), 15 * 256) << "step " << step;
     EXPECT_EQ(noise_shift, 0x4001);
-    EXPECT_EQ(next_step(), -15 * 256) << "step 15";
+    EXPECT_EQ(next_step(), 0) << "step 15: bit 0 set mutes the output";
 }
 
 TEST_F(NoiseChannel, LongAndShortSequencesRepeatAfterTheirHardwareLengths) {
@@ -42,28 +42,27 @@ TEST_F(NoiseChannel, LongAndShortSequencesRepeatAfterTheirHardwareLengths) {
     }
 }
 
-TEST_F(NoiseChannel, OutputIsThreeQuartersOfTheAveragedLevel) {
+TEST_F(NoiseChannel, SeveralStepsInOneSampleGiveTheShareThatSounded) {
     noise_shift = 0x4000;
-    start(0x04);
-    next_step();
-    const int32_t level = noise().output;
-    // The next sample either steps or fades; either way the returned value is 3/4 of the stored one.
-    const int32_t returned = apu_noise_sample(noise());
-    EXPECT_EQ(returned, (noise().output * 3) >> 2);
-    EXPECT_EQ(level, 15 * 256);
+    apply({{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x00}, {0x400F, 0x08}});  // 4 cycles: ten steps a sample
+    EXPECT_EQ(apu_noise_sample(noise()), 15 * 256) << "the first ten steps of 0x4000 all sound";
+    // Over the whole sequence half the steps sound (16383 of 32767), so the levels average half the volume.
+    int64_t total = 0;
+    const int samples = 3300;
+    for (int sample = 0; sample < samples; ++sample) total += apu_noise_sample(noise());
+    EXPECT_NEAR(static_cast<double>(total) / samples, 15 * 256 / 2.0, 15 * 256 * 0.02);
 }
 
-TEST_F(NoiseChannel, SilentWhenDisabledOrOutOfLength) {
+TEST_F(NoiseChannel, SilentWhenOutOfLengthOrDisabled) {
     start(0x04);
-    apply({{0x400C, 0x1F}, {0x400F, 0x18}});  // counting length of 735 samples
-    for (int sample = 0; sample < 735; ++sample) apu_noise_sample(noise());
+    apply({{0x400C, 0x1F}, {0x400F, 0x18}});  // a counting length of 2 half frames
+    half_frames(2);
     EXPECT_EQ(noise().length, 0);
     const int32_t shift = noise_shift;
-    for (int sample = 0; sample < 100; ++sample) apu_noise_sample(noise());
+    for (int sample = 0; sample < 100; ++sample) EXPECT_EQ(apu_noise_sample(noise()), 0);
     EXPECT_EQ(noise_shift, shift) << "a silent channel does not clock its shift register";
-    apply({{0x400F, 0x18}, {0x4015, 0x00}});
-    for (int sample = 0; sample < 100; ++sample) apu_noise_sample(noise());
-    EXPECT_EQ(noise_shift, shift);
+    apply({{0x4015, 0x00}, {0x400F, 0x18}});
+    EXPECT_EQ(noise().length, 0) << "a disabled channel loads no length";
 }
 
 }  // namespace

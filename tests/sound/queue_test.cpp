@@ -7,21 +7,22 @@ namespace {
 
 class RegisterQueue : public SoundTest {};
 
-TEST_F(RegisterQueue, StatusReadsReportPlayingChannels) {
-    EXPECT_EQ(apu_read(0x4015), 0x40) << "after power-on";
+TEST_F(RegisterQueue, StatusReadsReportTheChannelsAsTheyStand) {
+    EXPECT_EQ(apu_read(0x4015), 0x00) << "after power-on";
     struct StatusCase {
         std::vector<std::pair<uint32_t, uint8_t>> writes;
         uint8_t expected;
     };
     const std::vector<StatusCase> cases = {
-        {{{0x4015, 0x01}}, 0x40},                  // enabled, but no length yet
-        {{{0x4015, 0x01}, {0x4003, 0x08}}, 0x41},  // square 0
-        {{{0x4015, 0x02}, {0x4007, 0x08}}, 0x42},  // square 1
-        {{{0x4015, 0x04}, {0x400B, 0x08}}, 0x44},  // triangle
-        {{{0x4015, 0x08}, {0x400F, 0x08}}, 0x48},  // noise
-        {{{0x4015, 0x10}}, 0x50},                  // DMC
-        {{{0x4015, 0x01}, {0x4003, 0x08}, {0x4015, 0x00}, {0x4015, 0x01}}, 0x40},  // disabling cleared it
-        {{{0x4015, 0x0F}, {0x4003, 0x08}, {0x4007, 0x08}, {0x400B, 0x08}, {0x400F, 0x08}}, 0x4F},
+        {{{0x4015, 0x01}}, 0x00},                  // enabled, but no length yet
+        {{{0x4015, 0x01}, {0x4003, 0x08}}, 0x01},  // square 0
+        {{{0x4015, 0x02}, {0x4007, 0x08}}, 0x02},  // square 1
+        {{{0x4015, 0x04}, {0x400B, 0x08}}, 0x04},  // triangle
+        {{{0x4015, 0x08}, {0x400F, 0x08}}, 0x08},  // noise
+        {{{0x4013, 0x01}, {0x4015, 0x10}}, 0x10},  // DMC: 17 bytes, the first fetched
+        {{{0x4013, 0x00}, {0x4015, 0x10}}, 0x00},  // DMC: its only byte fetched at once
+        {{{0x4015, 0x01}, {0x4003, 0x08}, {0x4015, 0x00}, {0x4015, 0x01}}, 0x00},  // disabling cleared it
+        {{{0x4015, 0x0F}, {0x4003, 0x08}, {0x4007, 0x08}, {0x400B, 0x08}, {0x400F, 0x08}}, 0x0F},
     };
     for (const StatusCase& test_case : cases) {
         apu_reset();
@@ -30,8 +31,9 @@ TEST_F(RegisterQueue, StatusReadsReportPlayingChannels) {
     }
     apu_reset();
     apu->dmc.irq_flag = 1;
+    apu->frame_counter.irq_flag = 1;
     EXPECT_EQ(apu_read(0x4015), 0xC0);
-    EXPECT_EQ(apu_read(0x4015), 0xC0) << "reading acknowledges nothing";
+    EXPECT_EQ(apu_read(0x4015), 0x80) << "reading acknowledges the frame interrupt, not the DMC's";
 }
 
 TEST_F(RegisterQueue, OtherAddressesReadAsTheirHighByte) {
@@ -41,26 +43,45 @@ TEST_F(RegisterQueue, OtherAddressesReadAsTheirHighByte) {
         EXPECT_EQ(apu_read(address), expected) << std::hex << address;
 }
 
-TEST_F(RegisterQueue, DmcEnableShowsInStatusBeforeTheFrameIsProcessed) {
-    apu_write(0x4015, 0x10);
-    EXPECT_EQ(apu_read(0x4015), 0x50);
-    EXPECT_EQ(apu->dmc.bits_left, 0) << "the rest of the write waits in the queue";
-    EXPECT_EQ(apu->queue_head, 1);
+TEST_F(RegisterQueue, AStatusReadBringsTheUnitUpToItsCycle) {
+    // A length of 2 half frames, counted down by the steps at 14913 and 29829 of the power-on sequence.
+    apu_write(0x4015, 0x01);
+    apu_write(0x4000, 0x10);
+    apu_write(0x4003, 0x18);
+    const struct {
+        uint32_t cycle;
+        uint8_t status;
+    } reads[] = {{100, 0x01}, {14912, 0x01}, {14913, 0x01}, {29828, 0x01}, {29829, 0x40}};
+    for (const auto& read : reads) {
+        machine_cycles = read.cycle;
+        EXPECT_EQ(apu_read(0x4015), read.status) << "at cycle " << read.cycle;
+    }
+    EXPECT_EQ(apu->square[0].length, 0);
 }
 
 TEST_F(RegisterQueue, WritesWaitUntilTheSampleClockReachesThem) {
-    apu_write(0x4015, 0x01);
-    EXPECT_EQ(apu->square[0].enabled, 0);
+    apu_write(0x4002, 0x77);
+    EXPECT_EQ(apu->square[0].regs[2], 0);
+    EXPECT_EQ(apu->queue_head, 1);
     process(1, 0);
-    EXPECT_EQ(apu->square[0].enabled, 1);
+    EXPECT_EQ(apu->square[0].regs[2], 0x77);
+}
+
+TEST_F(RegisterQueue, WritesThatMoveAnInterruptAreAppliedAtOnce) {
+    for (uint32_t address : {0x4010u, 0x4015u, 0x4017u}) {
+        apu_reset();
+        apu_write(address, 0x40);
+        EXPECT_EQ(apu->queue_tail, apu->queue_head) << std::hex << address;
+    }
+    EXPECT_EQ(apu->frame_counter.irq_inhibit, 1);
 }
 
 TEST_F(RegisterQueue, WritesAreAppliedBeforeTheSampleWhoseClockHasPassedThem) {
-    // Samples are 40 whole cycles apart: sample k sees the writes stamped up to start + 40 k.
+    // Samples are 40.58 cycles apart: sample k sees the writes stamped up to its clock, rounded down.
     const struct {
         uint32_t offset;
         int32_t first_sample_with_it;
-    } cases[] = {{0, 0}, {1, 1}, {40, 1}, {41, 2}, {80, 2}, {81, 3}};
+    } cases[] = {{0, 0}, {1, 1}, {40, 1}, {41, 2}, {81, 2}, {82, 3}, {121, 3}, {122, 4}};
     for (const auto& test_case : cases) {
         apu_reset();
         apu->frame_start_cycles = 1000;
@@ -69,9 +90,8 @@ TEST_F(RegisterQueue, WritesAreAppliedBeforeTheSampleWhoseClockHasPassedThem) {
         apu_write(0x4011, 0x7F);
         apu_set_filter(0);
         std::vector<uint8_t> buffer(8);
-        apu->dmc.output = 0;
-        apu_process(buffer.data(), 4);
-        for (int32_t sample = 0; sample < 4; ++sample) {
+        apu_process(buffer.data(), 5);
+        for (int32_t sample = 0; sample < 5; ++sample) {
             const bool applied = buffer[sample] != 0x80;
             EXPECT_EQ(applied, sample >= test_case.first_sample_with_it)
                 << "write at +" << test_case.offset << ", sample " << sample;
@@ -80,18 +100,18 @@ TEST_F(RegisterQueue, WritesAreAppliedBeforeTheSampleWhoseClockHasPassedThem) {
 }
 
 TEST_F(RegisterQueue, WritesAfterTheLastSampleWaitForTheNextFrame) {
-    // 735 samples advance the clock by 29400 cycles, a frame by 29606.
+    // The last of 735 samples has its clock 29788 cycles in.
     apu->frame_start_cycles = 0;
-    machine_cycles = 29500;
-    apu_write(0x4015, 0x04);
-    machine_cycles = 29606;
+    machine_cycles = 29789;
+    apu_write(0x4002, 0x44);
+    machine_cycles = 29800;
     std::vector<uint8_t> buffer(735);
     apu_process(buffer.data(), 735);
-    EXPECT_EQ(apu->triangle.enabled, 0);
-    EXPECT_EQ(apu->frame_start_cycles, 29606u);
+    EXPECT_EQ(apu->square[0].regs[2], 0);
+    EXPECT_EQ(apu->frame_start_cycles, 29800u);
     machine_cycles += 29606;
     apu_process(buffer.data(), 1);
-    EXPECT_EQ(apu->triangle.enabled, 1);
+    EXPECT_EQ(apu->square[0].regs[2], 0x44);
 }
 
 TEST_F(RegisterQueue, DrainStaysInOrderAcrossTheCycleCounterWrap) {
@@ -101,27 +121,23 @@ TEST_F(RegisterQueue, DrainStaysInOrderAcrossTheCycleCounterWrap) {
     machine_cycles = 0x00000010u;  // wrapped
     apu_write(0x4002, 0x20);
     std::vector<uint8_t> buffer(16);
-    apu_process(buffer.data(), 7);  // the clock reaches 0xFFFFFFF0 before the seventh sample, not 0x10
+    apu_process(buffer.data(), 7);  // the clock reaches 0xFFFFFFF0 by the seventh sample, not 0x10
     EXPECT_EQ(apu->square[0].regs[2], 0x10) << "the write stamped after the wrap is not due yet";
     apu_process(buffer.data(), 1);  // frame starts at 0x10 now
     EXPECT_EQ(apu->square[0].regs[2], 0x20);
 }
 
-TEST_F(RegisterQueue, AFullRingAppliesItsOldestWriteInsteadOfLosingOne) {
+TEST_F(RegisterQueue, AFullRingIsBroughtUpToDateInsteadOfLosingAWrite) {
     apply({{0x4002, 0x99}});
-    machine_cycles = 100000;  // far in the future of the sample clock
+    machine_cycles = 1000;
     for (int index = 0; index < APU_QUEUE_SIZE - 1; ++index) apu_write(0x4002, static_cast<uint8_t>(index));
     EXPECT_EQ(apu->square[0].regs[2], 0x99) << "4095 writes still fit";
     apu_write(0x4002, 0xEE);
-    EXPECT_EQ(apu->square[0].regs[2], 0) << "the oldest write (value 0) went early";
-    apu_write(0x4002, 0xEF);
-    EXPECT_EQ(apu->square[0].regs[2], 1);
-    // Everything left is applied in order when its time comes: the last one wins.
+    EXPECT_EQ(apu->square[0].regs[2], (APU_QUEUE_SIZE - 2) & 0xFF) << "the 4095 went in order, the last wins";
+    EXPECT_EQ(apu->queue_head, (apu->queue_tail + 1) % APU_QUEUE_SIZE) << "the new write waits";
     std::vector<uint8_t> buffer(735);
-    machine_cycles = 200000;
-    apu->frame_start_cycles = 100000;
-    apu_process(buffer.data(), 1);
-    EXPECT_EQ(apu->square[0].regs[2], 0xEF);
+    apu_process(buffer.data(), 735);
+    EXPECT_EQ(apu->square[0].regs[2], 0xEE);
     EXPECT_EQ(apu->queue_head, apu->queue_tail);
 }
 
@@ -148,13 +164,11 @@ TEST_F(RegisterQueue, SpriteDmaAndJoypadPortsPassStraightThrough) {
 }
 
 TEST_F(RegisterQueue, ResetKeepsWhatNoRegisterTouches) {
-    apply({{0x4015, 0x1F}, {0x4003, 0x08}, {0x4011, 0x40}});
+    apply({{0x4015, 0x1F}, {0x4003, 0x08}, {0x4011, 0x40}, {0x4017, 0xC0}});
     apu->square[0].phase = 12345;
     apu->triangle.step = 17;
     apu->dmc.address = 0xC123;
     noise_shift = 0x1234;
-    filter_memory = -77;
-    const int32_t dmc_output = apu->dmc.output;
     apu_write(0x4000, 0x3F);
     apu_reset();
     EXPECT_EQ(apu->queue_head, 0);
@@ -164,18 +178,18 @@ TEST_F(RegisterQueue, ResetKeepsWhatNoRegisterTouches) {
     EXPECT_EQ(apu->square[0].length, 0);
     EXPECT_EQ(apu->square[0].period, 65536);
     EXPECT_EQ(apu->square[0].duty, 2);
-    EXPECT_EQ(apu->square[0].period_limit, 0x3FF * 65536);
     EXPECT_EQ(apu->triangle.step, 17);
     EXPECT_EQ(apu->dmc.address, 0xC123);
     EXPECT_EQ(apu->dmc.start_address, 0xC000);
-    EXPECT_EQ(apu->dmc.start_bits, 8);
+    EXPECT_EQ(apu->dmc.sample_length, 1);
     EXPECT_EQ(apu->dmc.period, 428 * 65536);
-    EXPECT_EQ(apu->dmc.output, dmc_output - 0x40 * 256) << "only the $4011 write moves it";
+    EXPECT_EQ(apu->dmc.regs[1], 0);
     EXPECT_EQ(apu->noise.period, 4 * 65536);
     EXPECT_EQ(apu->noise.tap, 0x02);
+    EXPECT_EQ(apu->frame_counter.five_step, 0) << "power-on: the 4-step sequence";
+    EXPECT_EQ(apu->frame_counter.irq_inhibit, 0);
     EXPECT_EQ(noise_shift, 0x1234);
-    EXPECT_EQ(filter_memory, -77);
-    EXPECT_EQ(apu_read(0x4015), 0x40);
+    EXPECT_EQ(apu_read(0x4015), 0x00);
 }
 
 TEST_F(RegisterQueue, DestroyingTheCurrentUnitLeavesNothingDangling) {
@@ -185,6 +199,7 @@ TEST_F(RegisterQueue, DestroyingTheCurrentUnitLeavesNothingDangling) {
     EXPECT_EQ(apu_get_current(), nullptr);
     EXPECT_EQ(apu_read(0x4015), 0x40);
     apu_write(0x4015, 0x1F);
+    EXPECT_EQ(apu_cycles_until_interrupt(0) > 29830u, true);
     std::vector<uint8_t> buffer(4, 0xAA);
     apu_process(buffer.data(), 4);
     EXPECT_EQ(buffer[0], 0xAA) << "no unit, nothing produced";

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cpu/cpu.h"
 #include "machine/machine.h"
 #include "sound/apu.h"
+#include "sound/unit.h"
 
 class SoundTest : public ::testing::Test {
 protected:
@@ -18,9 +20,8 @@ protected:
         saved_cpu_space = CpuSpace;
         CpuSpace = memory.data();
         machine_cycles = 0;
-        // Each test starts from the program's start-up values of the two unit-wide registers.
+        // Each test starts from the program's start-up value of the noise register.
         noise_shift = 0x4000;
-        filter_memory = 0;
         apu = apu_create(44100, 60, 8);
         ASSERT_NE(apu, nullptr);
     }
@@ -41,6 +42,29 @@ protected:
         machine_cycles += frame_cycles;
         apu_process(buffer.data(), count);
         return buffer;
+    }
+
+    // The frame counter's half frames (each also a quarter frame), as a $4017 write of $80 clocks them.
+    void half_frames(int count) {
+        for (int clock = 0; clock < count; ++clock) apu_apply_write(0x4017, 0x80);
+    }
+
+    // A CPU at $C123 with interrupts allowed and its stack at $FD; the interrupt vector points at $9000.
+    void prepare_cpu() {
+        CpuContext context{};
+        context.memory = memory.data();
+        context.s = 0xFD;
+        context.p = 0x20;
+        context.pc = 0xC123;
+        memory[0xFFFE] = 0x00;
+        memory[0xFFFF] = 0x90;
+        cpu_set_context(&context);
+    }
+
+    CpuContext cpu() {
+        CpuContext context;
+        cpu_get_context(&context);
+        return context;
     }
 
     std::vector<uint8_t> memory = std::vector<uint8_t>(0x10000);

@@ -7,73 +7,72 @@ protected:
     ApuTriangle& triangle() { return apu->triangle; }
 };
 
-TEST_F(TriangleChannel, CountersStartOnlyAfterTheWriteLatencyAndNeverWhileHeld) {
-    const int32_t linear = 735 * 32 / 4;
-    const int32_t length = 127 * 735;
+TEST_F(TriangleChannel, LinearCounterReloadsOnceAndCountsDownUnlessTheControlFlagHoldsIt) {
     const struct {
         uint8_t control;
-        int samples;
+        int quarters;
         int32_t linear;
-        int32_t length;
     } cases[] = {
-        {0x20, 4, linear, length},                // latency still running
-        {0x20, 5, linear, length},                // the fifth sample starts the counters
-        {0x20, 6, linear - 1, length - 1},        // counting from the sixth
-        {0x20, 105, linear - 100, length - 100},  //
-        {0xA0, 1000, linear, length},             // held: the counters never start
+        {0x05, 1, 5},                              // the first quarter frame after $400B reloads it
+        {0x05, 2, 4},                              // then it counts down
+        {0x05, 6, 0}, {0x05, 9, 0}, {0x85, 9, 5},  // control set: reloaded on every quarter frame
     };
     for (const auto& test_case : cases) {
         apu_reset();
         apply({{0x4015, 0x04}, {0x4008, test_case.control}, {0x400A, 0x40}, {0x400B, 0x08}});
-        for (int sample = 0; sample < test_case.samples; ++sample) apu_triangle_sample(triangle());
+        EXPECT_EQ(triangle().length, 254);
+        for (int quarter = 0; quarter < test_case.quarters; ++quarter) triangle_quarter_frame(triangle());
         EXPECT_EQ(triangle().linear, test_case.linear)
-            << int{test_case.control} << " after " << test_case.samples;
-        EXPECT_EQ(triangle().length, test_case.length)
-            << int{test_case.control} << " after " << test_case.samples;
+            << int{test_case.control} << " after " << test_case.quarters;
     }
 }
 
-TEST_F(TriangleChannel, LinearCounterRunsOutBeforeALongerLength) {
-    apply({{0x4015, 0x04}, {0x4008, 0x04}, {0x400A, 0x40}, {0x400B, 0x08}});  // linear 4/240 s = 735 samples
-    for (int sample = 0; sample < 5 + 735; ++sample) apu_triangle_sample(triangle());
+TEST_F(TriangleChannel, StatusFollowsTheLengthCounterNotTheLinearOne) {
+    apply({{0x4015, 0x04}, {0x4008, 0x01}, {0x400A, 0x40}, {0x400B, 0x08}});
+    half_frames(3);
     EXPECT_EQ(triangle().linear, 0);
-    EXPECT_GT(triangle().length, 0);
-    EXPECT_EQ(apu_read(0x4015) & 0x04, 0x04) << "status follows the length counter, not the linear one";
+    EXPECT_EQ(triangle().length, 251);
+    EXPECT_EQ(apu_read(0x4015) & 0x04, 0x04);
 }
 
-TEST_F(TriangleChannel, HoldsOnlyFadingWhileTheLinearCounterIsZero) {
-    apply({{0x4015, 0x04}, {0x4008, 0x00}, {0x400A, 0x40}, {0x400B, 0x08}});
-    triangle().output = 4096;
-    const uint8_t step = triangle().step;
-    int32_t level = 4096;
-    for (int sample = 0; sample < 50; ++sample) {
-        level -= level >> 7;
-        EXPECT_EQ(apu_triangle_sample(triangle()), level + (level >> 2));
-    }
-    EXPECT_EQ(triangle().step, step);
-}
-
-TEST_F(TriangleChannel, RampRisesForSixteenStepsAndFallsForSixteen) {
+TEST_F(TriangleChannel, StaircaseFallsFrom15To0AndRisesBack) {
     // A timer of 255: 256 cycles a step, so each sample takes at most one step.
     apply({{0x4015, 0x04}, {0x4008, 0x7F}, {0x400A, 0xFF}, {0x400B, 0x08}});
-    triangle().output = 0;
+    half_frames(1);
     triangle().step = 31;
-    int rises = 0;
-    int falls = 0;
-    int32_t previous = 0;
-    while (rises + falls < 32) {
-        apu_triangle_sample(triangle());
-        const int32_t faded = previous - (previous >> 7);
-        if (triangle().output != faded) {
-            const bool rising = triangle().output == faded + 512;
-            EXPECT_EQ(rising, triangle().step < 16) << "step " << int{triangle().step};
-            EXPECT_EQ(triangle().output, faded + (rising ? 512 : -512));
-            rising ? ++rises : ++falls;
-        }
-        previous = triangle().output;
+    std::vector<int32_t> levels;
+    while (levels.size() < 32) {
+        const uint8_t step = triangle().step;
+        const int32_t level = apu_triangle_sample(triangle());
+        if (triangle().step != step) levels.push_back(level / 256);
     }
-    EXPECT_EQ(rises, 16);
-    EXPECT_EQ(falls, 16);
+    const std::vector<int32_t> expected = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5,  4,  3,  2,  1,  0,
+                                           0,  1,  2,  3,  4,  5,  6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    EXPECT_EQ(levels, expected);
+}
+
+TEST_F(TriangleChannel, AStoppedTriangleHoldsItsStep) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<uint32_t, uint8_t>> writes;
+    } cases[] = {
+        {"linear counter at 0", {{0x4008, 0x00}, {0x400B, 0x08}}},
+        {"length at 0", {{0x4015, 0x00}}},
+        {"ultrasonic timer", {{0x400A, 0x01}, {0x400B, 0x08}}},
+    };
+    for (const auto& test_case : cases) {
+        apu_reset();
+        apply({{0x4015, 0x04}, {0x4008, 0x7F}, {0x400A, 0xFF}, {0x400B, 0x08}});
+        half_frames(1);
+        for (int sample = 0; sample < 50; ++sample) apu_triangle_sample(triangle());
+        const int32_t level = triangle().output;
+        for (const auto& [address, value] : test_case.writes) apu_apply_write(address, value);
+        half_frames(1);
+        const uint8_t step = triangle().step;
+        for (int sample = 0; sample < 100; ++sample)
+            ASSERT_EQ(apu_triangle_sample(triangle()), level) << test_case.name;
+        EXPECT_EQ(triangle().step, step) << test_case.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// The sound unit on the CPU's clock: queued writes and frame-counter steps applied in the order of their
+// cycles, the frame's samples made up to each, and the cycles at which the unit raises its interrupts.
+#include <cstdint>
+
+#include "cpu/cpu.h"
+#include "sound/unit.h"
+
+namespace {
+// Further than any frame: the unit raises nothing before it is brought up to date again.
+constexpr uint32_t NO_INTERRUPT = 0x40000000u;
+constexpr uint8_t INTERRUPT_DISABLE = 0x04;  // bit 2 of the CPU's status register
+
+bool before_or_at(uint32_t time, uint32_t limit) { return static_cast<int32_t>(time - limit) <= 0; }
+
+void apply_oldest_write(Apu& apu) {
+    const ApuWriteEvent event = apu.queue[apu.queue_tail];
+    apu.queue_tail = (apu.queue_tail + 1) % APU_QUEUE_SIZE;
+    apu_apply_write_at(event.address, event.value, event.time);
+}
+
+void mix_until(Apu& apu, int32_t sample_end) {
+    const int32_t end =
+        sample_end < apu.mix_start + apu.mix_capacity ? sample_end : apu.mix_start + apu.mix_capacity;
+    if (end <= apu.mixed) return;
+    apu_mix_channels(apu, apu.mixed, end);
+    apu.mixed = end;
+}
+
+// The sample in which the DMC fetches its sample's last byte, counted from the frame's first; -1 when no
+// interrupt comes from it. The byte is fetched when the output unit takes the one in the buffer: at the
+// end of the bits left of the byte playing, then every 8 bits.
+int64_t dmc_interrupt_sample(const Apu& apu) {
+    const ApuDmc& dmc = apu.dmc;
+    if (!dmc.irq_enabled || dmc.looping || dmc.bytes_left == 0 || !apu.channel_mix[4]) return -1;
+    const int64_t ticks = dmc.bits_remaining + 8 * static_cast<int64_t>(dmc.bytes_left - 1);
+    // Tick n falls in the sample in which the phase, lowered by cycle_rate a sample, passes
+    // phase + (n - 1) x period.
+    return apu.mixed + (dmc.phase + (ticks - 1) * dmc.period) / apu.cycle_rate;
+}
+}  // namespace
+
+int32_t samples_before(const Apu& apu, uint32_t time) {
+    const int32_t ahead = static_cast<int32_t>(time - apu.frame_start_cycles);
+    if (ahead <= 0) return 0;
+    // The first sample whose clock, rounded down to a whole cycle, is not before `time`.
+    const int64_t samples = ((static_cast<int64_t>(ahead) << 16) + apu.cycle_rate - 1) / apu.cycle_rate;
+    return samples < INT32_MAX ? static_cast<int32_t>(samples) : INT32_MAX;
+}
+
+void apu_advance_events(Apu& apu, uint32_t last_event, int32_t sample_end) {
+    for (;;) {
+        const uint32_t step_time = frame_counter_next_step(apu);
+        // A step on the cycle of a write comes first: a $4017 write restarts the sequence only cycles
+        // later.
+        const bool write_first = apu.queue_head != apu.queue_tail &&
+                                 static_cast<int32_t>(apu.queue[apu.queue_tail].time - step_time) < 0;
+        const uint32_t time = write_first ? apu.queue[apu.queue_tail].time : step_time;
+        if (!before_or_at(time, last_event)) break;
+        const int32_t due = samples_before(apu, time);
+        mix_until(apu, due < sample_end ? due : sample_end);
+        if (write_first)
+            apply_oldest_write(apu);
+        else
+            frame_counter_step(apu);
+    }
+    mix_until(apu, sample_end);
+    apu_plan_interrupt(apu);
+}
+
+void apu_plan_interrupt(Apu& apu) {
+    uint32_t next = apu.frame_start_cycles + NO_INTERRUPT;
+    uint32_t frame_interrupt = 0;
+    if (frame_counter_next_interrupt(apu, frame_interrupt)) next = frame_interrupt;
+    const int64_t dmc_sample = dmc_interrupt_sample(apu);
+    if (dmc_sample >= 0 && dmc_sample < apu.mix_start + apu.mix_capacity) {
+        // Made by the first advance past the sample's clock.
+        const uint32_t dmc_interrupt = sample_clock(apu, static_cast<int32_t>(dmc_sample)) + 1;
+        if (static_cast<int32_t>(dmc_interrupt - next) < 0) next = dmc_interrupt;
+    }
+    apu.next_interrupt = next;
+}
+
+void apu_advance(uint32_t now) {
+    Apu* apu = current_apu;
+    if (apu == nullptr) return;
+    apu_advance_events(*apu, now, samples_before(*apu, now));
+}
+
+uint32_t apu_cycles_until_interrupt(uint32_t now) {
+    const Apu* apu = current_apu;
+    if (apu == nullptr) return NO_INTERRUPT;
+    const int32_t ahead = static_cast<int32_t>(apu->next_interrupt - now);
+    return ahead > 0 ? static_cast<uint32_t>(ahead) : 0;
+}
+
+bool apu_interrupt_line(uint32_t now) {
+    Apu* apu = current_apu;
+    if (apu == nullptr) return false;
+    if (before_or_at(apu->next_interrupt, now)) apu_advance(now);
+    return apu->frame_counter.irq_flag || apu->dmc.irq_flag;
+}
+
+void apu_raise_interrupt(uint32_t now) {
+    if (!apu_interrupt_line(now)) return;
+    // The line stays low until a flag is acknowledged, so the CPU is asked only when it takes the
+    // request: a request left pending while interrupts are masked would outlive the acknowledgement.
+    CpuContext context;
+    cpu_get_context(&context);
+    if ((context.p & INTERRUPT_DISABLE) == 0) cpu_irq();
+}

@@ -1,0 +1,107 @@
+#include "sound_fixture.h"
+
+namespace {
+
+class FrameCounter : public SoundTest {
+protected:
+    // Pulse 1 counting its length (254 half frames) and the triangle's linear counter (reloaded to 127 by
+    // the first quarter frame, then counting down): together they count the frame counter's clocks.
+    void start_counting_channels() {
+        apply({{0x4015, 0x05}, {0x4000, 0x10}, {0x4003, 0x08}, {0x4008, 0x7F}, {0x400B, 0x08}});
+        apu->triangle.linear = 0;  // it keeps its count through a reset, as the console's does
+    }
+    int half_frames_seen() { return 254 - apu->square[0].length; }
+    int quarter_frames_seen() { return apu->triangle.linear == 0 ? 0 : 128 - apu->triangle.linear; }
+};
+
+TEST_F(FrameCounter, StepsComeAtTheConsolesCyclesInBothModes) {
+    const struct {
+        uint8_t mode;
+        uint32_t write_cycle;
+        uint32_t cycle;
+        int quarters;
+        int halves;
+        bool interrupt;
+    } cases[] = {
+        // 4 steps: the sequence starts 3 cycles after a write on an even cycle.
+        {0x00, 0, 7459, 0, 0, false},
+        {0x00, 0, 7460, 1, 0, false},
+        {0x00, 0, 14915, 1, 0, false},
+        {0x00, 0, 14916, 2, 1, false},
+        {0x00, 0, 22374, 3, 1, false},
+        {0x00, 0, 29831, 3, 1, false},
+        {0x00, 0, 29832, 4, 2, true},
+        {0x00, 0, 29833 + 7456, 4, 2, true},
+        {0x00, 0, 29833 + 7457, 5, 2, true},
+        // A write on an odd cycle starts the sequence 4 cycles later.
+        {0x00, 1, 7461, 0, 0, false},
+        {0x00, 1, 7462, 1, 0, false},
+        // Interrupt inhibited: the same clocks, no interrupt.
+        {0x40, 0, 29832, 4, 2, false},
+        // 5 steps: the write clocks everything at once; the fourth step clocks nothing; no interrupt.
+        {0x80, 0, 0, 1, 1, false},
+        {0x80, 0, 7460, 2, 1, false},
+        {0x80, 0, 14916, 3, 2, false},
+        {0x80, 0, 22374, 4, 2, false},
+        {0x80, 0, 29832, 4, 2, false},
+        {0x80, 0, 37283, 4, 2, false},
+        {0x80, 0, 37284, 5, 3, false},
+        {0x80, 0, 37285 + 7456, 5, 3, false},
+        {0x80, 0, 37285 + 7457, 6, 3, false},
+    };
+    for (const auto& test_case : cases) {
+        apu_reset();
+        start_counting_channels();
+        machine_cycles = test_case.write_cycle;
+        apu_write(0x4017, test_case.mode);
+        apu_advance(test_case.cycle);
+        const std::string name = "mode " + std::to_string(test_case.mode) + " written at " +
+                                 std::to_string(test_case.write_cycle) + ", at cycle " +
+                                 std::to_string(test_case.cycle);
+        EXPECT_EQ(quarter_frames_seen(), test_case.quarters) << name;
+        EXPECT_EQ(half_frames_seen(), test_case.halves) << name;
+        EXPECT_EQ(apu->frame_counter.irq_flag != 0, test_case.interrupt) << name;
+    }
+}
+
+TEST_F(FrameCounter, AStatusReadOrAnInhibitingWriteAcknowledgesTheInterrupt) {
+    // The power-on sequence runs from cycle 0: its interrupt comes at 29829.
+    machine_cycles = 29829;
+    EXPECT_EQ(apu_read(0x4015), 0x40);
+    EXPECT_EQ(apu_read(0x4015), 0x00) << "the read acknowledged it";
+
+    machine_cycles = 29830 + 29829 + 1;
+    apu_write(0x4017, 0x00);
+    EXPECT_EQ(apu->frame_counter.irq_flag, 1) << "a write that does not inhibit leaves the flag";
+    apu_write(0x4017, 0x40);
+    EXPECT_EQ(apu->frame_counter.irq_flag, 0);
+    EXPECT_EQ(apu_read(0x4015), 0x00);
+}
+
+TEST_F(FrameCounter, TheCpuTakesTheInterruptAtItsCycleWhenItAllowsInterrupts) {
+    prepare_cpu();
+    EXPECT_EQ(apu_cycles_until_interrupt(0), 29829u);
+    EXPECT_EQ(apu_cycles_until_interrupt(29000), 829u);
+    apu_raise_interrupt(29828);
+    EXPECT_EQ(cpu().s, 0xFD) << "not yet";
+    apu_raise_interrupt(29829);
+    EXPECT_EQ(cpu().s, 0xFA) << "taken: three bytes pushed";
+    EXPECT_EQ(cpu().pc, 0x9000);
+    EXPECT_EQ(apu_cycles_until_interrupt(29829), 29830u) << "the next sequence's";
+
+    // Masked, the line waits without leaving a request behind: acknowledged before the CPU unmasks, it
+    // is never taken.
+    prepare_cpu();
+    CpuContext masked = cpu();
+    masked.p = 0x24;
+    cpu_set_context(&masked);
+    apu_raise_interrupt(29829 + 100);
+    EXPECT_EQ(cpu().s, 0xFD);
+    EXPECT_EQ(cpu().irq_pending, 0);
+    apu_read(0x4015);
+    prepare_cpu();
+    apu_raise_interrupt(29829 + 200);
+    EXPECT_EQ(cpu().s, 0xFD);
+}
+
+}  // namespace
