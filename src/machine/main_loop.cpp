@@ -108,7 +108,8 @@ void machine_run_slice() {
         bool nmi_ahead = vertical_blank_nmi_due != 0 && used < VERTICAL_BLANK_NMI_DELAY;
         uint32_t stop = nmi_ahead ? VERTICAL_BLANK_NMI_DELAY : CYCLES_PER_LINE;
         // The sound unit's interrupts come at cycles of their own: the part ends there.
-        stop = std::min(stop, used + std::max(apu_cycles_until_interrupt(machine_cycles + used), 1u));
+        stop = std::min(stop,
+                        used + std::max(apu_cycles_until_interrupt(machine_cycles + used, stop - used), 1u));
         part_start_ticks = cpu_elapsed_ticks(0);
         part_running = true;
         report_a_stop(cpu_exec(stop - used));

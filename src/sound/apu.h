@@ -177,8 +177,9 @@ void apu_process(uint8_t* buffer, int32_t count);
 // Brings the unit up to CPU cycle `now`: every write and frame-counter step until then applied, the
 // frame's samples made as far as their clock has passed it.
 void apu_advance(uint32_t now);
-// CPU cycles from `now` until the unit next raises an interrupt (a large number when none is coming).
-uint32_t apu_cycles_until_interrupt(uint32_t now);
+// CPU cycles from `now` until the unit next raises an interrupt that the CPU would take, when that is
+// fewer than `within`; a large number otherwise.
+uint32_t apu_cycles_until_interrupt(uint32_t now, uint32_t within);
 // Whether the unit holds the CPU's interrupt line at `now` (the frame or the DMC interrupt flag is set);
 // brings the unit up to `now` first when an interrupt was due by then.
 bool apu_interrupt_line(uint32_t now);

@@ -34,6 +34,7 @@ uint8_t apu_read(uint32_t address) {
         const uint8_t status = status_bits(*apu);
         // Reading acknowledges the frame interrupt, not the DMC's.
         apu->frame_counter.irq_flag = 0;
+        apu_plan_interrupt(*apu);
         return status;
     }
     if (address == 0x4016 || address == 0x4017) return joypad_read(address & 0xFFFF) & 0xFF;

@@ -69,6 +69,12 @@ void apu_advance_events(Apu& apu, uint32_t last_event, int32_t sample_end) {
 
 void apu_plan_interrupt(Apu& apu) {
     uint32_t next = apu.frame_start_cycles + NO_INTERRUPT;
+    // While a flag holds the line, raising it again changes nothing: only an acknowledgement does, and
+    // that comes through a register access, which plans again.
+    if (apu.frame_counter.irq_flag || apu.dmc.irq_flag) {
+        apu.next_interrupt = next;
+        return;
+    }
     uint32_t frame_interrupt = 0;
     if (frame_counter_next_interrupt(apu, frame_interrupt)) next = frame_interrupt;
     const int64_t dmc_sample = dmc_interrupt_sample(apu);
@@ -86,10 +92,16 @@ void apu_advance(uint32_t now) {
     apu_advance_events(*apu, now, samples_before(*apu, now));
 }
 
-uint32_t apu_cycles_until_interrupt(uint32_t now) {
+uint32_t apu_cycles_until_interrupt(uint32_t now, uint32_t within) {
     const Apu* apu = current_apu;
     if (apu == nullptr) return NO_INTERRUPT;
     const int32_t ahead = static_cast<int32_t>(apu->next_interrupt - now);
+    if (ahead >= static_cast<int32_t>(within)) return NO_INTERRUPT;
+    // A CPU that masks interrupts would not take it: its slice goes on uncut (the flag still goes up at
+    // its cycle, and the CPU takes it at the end of the slice in which it unmasks them).
+    CpuContext context;
+    cpu_get_context(&context);
+    if (context.p & INTERRUPT_DISABLE) return NO_INTERRUPT;
     return ahead > 0 ? static_cast<uint32_t>(ahead) : 0;
 }
 

@@ -94,7 +94,7 @@ TEST_F(DmcChannel, TheInterruptIsRaisedAtTheCycleItWasForetold) {
     prepare_cpu();
     apply({{0x4010, 0x8F}, {0x4013, 0x02}});
     apu_write(0x4015, 0x10);
-    const uint32_t until = apu_cycles_until_interrupt(0);
+    const uint32_t until = apu_cycles_until_interrupt(0, 29830);
     ASSERT_LT(until, 29400u) << "33 bytes at 54 cycles a bit end within the frame";
     EXPECT_NEAR(static_cast<double>(until), 32 * 8 * 54.0, 2 * 54.0);
     apu_raise_interrupt(until - 1);

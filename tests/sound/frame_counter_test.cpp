@@ -4,6 +4,9 @@ namespace {
 
 class FrameCounter : public SoundTest {
 protected:
+    // What apu_cycles_until_interrupt answers when no interrupt comes within the cycles asked about.
+    static constexpr uint32_t LARGE = 0x40000000u;
+
     // Pulse 1 counting its length (254 half frames) and the triangle's linear counter (reloaded to 127 by
     // the first quarter frame, then counting down): together they count the frame counter's clocks.
     void start_counting_channels() {
@@ -80,27 +83,33 @@ TEST_F(FrameCounter, AStatusReadOrAnInhibitingWriteAcknowledgesTheInterrupt) {
 
 TEST_F(FrameCounter, TheCpuTakesTheInterruptAtItsCycleWhenItAllowsInterrupts) {
     prepare_cpu();
-    EXPECT_EQ(apu_cycles_until_interrupt(0), 29829u);
-    EXPECT_EQ(apu_cycles_until_interrupt(29000), 829u);
+    EXPECT_EQ(apu_cycles_until_interrupt(0, 30000), 29829u);
+    EXPECT_EQ(apu_cycles_until_interrupt(29000, 113), LARGE) << "not within this slice";
+    EXPECT_EQ(apu_cycles_until_interrupt(29000, 1000), 829u);
     apu_raise_interrupt(29828);
     EXPECT_EQ(cpu().s, 0xFD) << "not yet";
     apu_raise_interrupt(29829);
     EXPECT_EQ(cpu().s, 0xFA) << "taken: three bytes pushed";
     EXPECT_EQ(cpu().pc, 0x9000);
-    EXPECT_EQ(apu_cycles_until_interrupt(29829), 29830u) << "the next sequence's";
+    EXPECT_EQ(apu_cycles_until_interrupt(29829, 40000), LARGE)
+        << "nothing more while the flag holds the line";
+    apu_read(0x4015);
+    prepare_cpu();  // back from the handler
+    EXPECT_EQ(apu_cycles_until_interrupt(29829, 40000), 29830u) << "acknowledged: the next sequence's";
 
     // Masked, the line waits without leaving a request behind: acknowledged before the CPU unmasks, it
-    // is never taken.
+    // is never taken. Nor does a masked CPU's slice need cutting for it.
     prepare_cpu();
     CpuContext masked = cpu();
     masked.p = 0x24;
     cpu_set_context(&masked);
-    apu_raise_interrupt(29829 + 100);
+    EXPECT_EQ(apu_cycles_until_interrupt(29830, 40000), LARGE);
+    apu_raise_interrupt(29830 + 29829);
     EXPECT_EQ(cpu().s, 0xFD);
     EXPECT_EQ(cpu().irq_pending, 0);
-    apu_read(0x4015);
+    EXPECT_EQ(apu_read(0x4015), 0x40);
     prepare_cpu();
-    apu_raise_interrupt(29829 + 200);
+    apu_raise_interrupt(29830 + 29829 + 200);
     EXPECT_EQ(cpu().s, 0xFD);
 }
 

@@ -199,7 +199,7 @@ TEST_F(RegisterQueue, DestroyingTheCurrentUnitLeavesNothingDangling) {
     EXPECT_EQ(apu_get_current(), nullptr);
     EXPECT_EQ(apu_read(0x4015), 0x40);
     apu_write(0x4015, 0x1F);
-    EXPECT_EQ(apu_cycles_until_interrupt(0) > 29830u, true);
+    EXPECT_GT(apu_cycles_until_interrupt(0, 0xFFFFFFFFu), 29830u);
     std::vector<uint8_t> buffer(4, 0xAA);
     apu_process(buffer.data(), 4);
     EXPECT_EQ(buffer[0], 0xAA) << "no unit, nothing produced";
