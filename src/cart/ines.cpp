@@ -6,6 +6,7 @@
 
 #include "cart/cart.h"
 #include "cart/ines.h"
+#include "cart/zip_archive.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 
@@ -24,7 +25,13 @@ bool ines_has_magic(const uint8_t* bytes, size_t count) {
 
 int ines_read_file(const std::string& path, std::vector<uint8_t>& image, std::string& refusal) {
     FileRead read = file_read(path, INES_IMAGE_LIMIT, image, true);
-    if (read.outcome == FileRead::read && !read.longer) return 1;
+    if (read.outcome == FileRead::read && !read.longer) {
+        const ImageFault* fault = zip_archive(image) ? zip_take_image(image) : nullptr;
+        if (fault == nullptr) return 1;
+        refusal = fault->printed;
+        image.clear();
+        return 0;
+    }
     refusal = read.outcome == FileRead::missing ? "does not exist"
               : read.longer                     ? "is too large for a rom image"
                                                 : read.refusal;

@@ -23,7 +23,7 @@ struct ImageFault {
 };
 
 // Reads the image at `path` into `image`, once (an image can come through a pipe), telling why it could not
-// be read in `refusal`. Returns 1 when it was read.
+// be read in `refusal`. A zip archive gives the image inside it. Returns 1 when it was read.
 int ines_read_file(const std::string& path, std::vector<uint8_t>& image, std::string& refusal);
 
 // Checks the header of an image read whole and measures the rest. Returns null for a whole image with a

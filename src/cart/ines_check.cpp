@@ -5,12 +5,16 @@
 #include "cart/cart.h"
 #include "cart/ines.h"
 #include "cart/mapper.h"
+#include "cart/zip_archive.h"
 
 int cart_check(const std::string& path, std::string& reason) {
     std::vector<uint8_t> image;
     std::string refusal;
     if (!ines_read_file(path, image, refusal)) {
-        reason = file_exists(path) ? "CANNOT READ THE FILE" : "FILE DONT EXIST!";
+        const char* archive_refusal = zip_refusal_shown(refusal);
+        reason = archive_refusal != nullptr ? archive_refusal
+                 : file_exists(path)        ? "CANNOT READ THE FILE"
+                                            : "FILE DONT EXIST!";
         return 0;
     }
     if (const ImageFault* fault = ines_examine(image)) {

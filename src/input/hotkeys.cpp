@@ -3,6 +3,7 @@
 // joypad binding of their key, so that a player who bound P to a button still presses the button.
 #include "input/hotkeys.h"
 
+#include "cart/cart.h"
 #include "input/joypad.h"
 #include "input/numbered_screenshot.h"
 #include "input/pause.h"
@@ -80,8 +81,27 @@ void hotkey_act(int key_code) {
     }
 }
 
+// A file dropped on the window opens as Load Rom opens a typed name: checked through first, so that a file
+// that is no loadable image leaves the running game as it is and says why.
+void open_dropped_files() {
+    std::string path;
+    while (platform_take_dropped_file(path)) {
+        std::string name, reason;
+        base_name(name, path);
+        if (!cart_check(path, reason)) {
+            print_message(path + " was not loaded: " + reason, "Error");
+            screen_message_show(reason);
+        } else if (machine_replace(path)) {
+            screen_message_show("Loaded " + name);
+        }
+    }
+}
+
 void hotkeys_poll() {
-    if (current_line == VERTICAL_BLANK_LINE) play_controls_frame();
+    if (current_line == VERTICAL_BLANK_LINE) {
+        play_controls_frame();
+        open_dropped_files();
+    }
     while (keypressed()) {
         hotkey_act((readkey() >> 8) & 0xFF);
     }

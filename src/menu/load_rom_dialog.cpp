@@ -117,16 +117,5 @@ void cmd_load_rom() {
     if (edit_name(typed) == Outcome::cancelled) {
         return;
     }
-    const std::string name = expanded(typed);
-    std::string previous = rom_path;
-    machine_unload();  // the old cartridge's battery RAM is written here
-    machine_clear_memories();
-    if (machine_load(name)) {
-        rom_path = name;
-    } else if (!previous.empty()) {
-        // The checked image could not be loaded after all (it changed, or memory ran out): the old game
-        // comes back rather than a machine running on released banks.
-        machine_clear_memories();
-        machine_load(previous);
-    }
+    machine_replace(expanded(typed));
 }

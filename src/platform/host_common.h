@@ -35,6 +35,8 @@ void input_reset();        // all of the above, an empty key buffer and the mous
 void input_set_pad_button(int pad, int button, bool down);
 void input_set_pad_stick(int pad, int x, int y);
 void input_release_pad(int pad);
+// A file dropped on the window, waiting for platform_take_dropped_file.
+void input_drop_file(const std::string& path);
 // The key-state entry as it stands, without handling events first.
 bool input_key_held(int key_code);
 

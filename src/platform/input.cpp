@@ -2,6 +2,7 @@
 // them from its event source; every read first lets it handle pending events.
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <string>
 
 #include "platform/host_common.h"
@@ -53,6 +54,7 @@ struct InputState {
     PressBuffer<KEY_BUFFER_SIZE> buffer;
     std::array<Pad, PAD_COUNT> pads{};
     PressBuffer<PAD_BUFFER_SIZE> pad_presses;
+    std::deque<std::string> dropped_files;
     MouseState mouse{0, 0, 0};
     // Buttons pressed since the last mouse_poll: the menu looks at the mouse once a drawn frame, and a
     // click whose press and release both fall between two looks still counts as one look with it down.
@@ -162,6 +164,16 @@ bool pad_button_down(int pad, int button) {
 int pad_take_press() {
     platform_pump_events();
     return input.pad_presses.empty() ? -1 : input.pad_presses.pop();
+}
+
+void input_drop_file(const std::string& path) { input.dropped_files.push_back(path); }
+
+bool platform_take_dropped_file(std::string& path) {
+    platform_pump_events();
+    if (input.dropped_files.empty()) return false;
+    path = std::move(input.dropped_files.front());
+    input.dropped_files.pop_front();
+    return true;
 }
 
 void input_release_all() {

@@ -93,6 +93,9 @@ void screen_present();
 // Asked before screen_open, it takes effect when the window opens.
 void screen_set_full_screen(bool full_screen);
 bool screen_full_screen();
+// The window's title; asked before screen_open, it is the title the window opens with.
+void screen_set_title(const std::string& title);
+const std::string& screen_title();
 // Sets the whole palette, or one entry, for what is shown.
 void palette_set_all(const Palette palette);
 void palette_set_one(int index, PaletteColour colour);
@@ -157,6 +160,10 @@ int pad_take_press();
 // "start", "dpup", ...), and the button of a name, -1 for an unknown one.
 const char* pad_button_name(int button);
 int pad_button_from_name(const std::string& name);
+
+// ---- Files dropped on the window ----------------------------------------------------------------------------
+// Takes the path of the next file dropped on the window, oldest first. False when none is waiting.
+bool platform_take_dropped_file(std::string& path);
 
 // ---- Mouse ------------------------------------------------------------------------------------------------
 struct MouseState {

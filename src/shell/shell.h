@@ -23,5 +23,9 @@ void machine_unload();
 // another powers on with, so that it never finds the other game's RAM, nor writes it into its first
 // battery save (its own battery file, read by the load, replaces the work RAM).
 void machine_clear_memories();
-// machine_unload, then machine_load of rom_path with the machine's memories cleared between the two.
+// Replaces the running game with an image that cart_check accepted, as the menu's Load Rom does: the old
+// one unloaded, the memories cleared, the new one loaded and rom_path set; when the new one fails after
+// all, the old one is loaded again. Returns 1 when the new game runs.
+int machine_replace(const std::string& path);
+// machine_replace with rom_path, checked first.
 int machine_power_cycle();

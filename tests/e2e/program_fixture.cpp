@@ -135,7 +135,8 @@ void ProgramTest::start_program() {
         program->start({TARNWICK_PROGRAM, demo_path},
                        {session_.display_variable(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                        start_directory, work_directory + "/output.txt"));
-    window_ = session_.find_window("Tarnwick", 20, work_directory);
+    // The title names the game.
+    window_ = session_.find_window("demo - Tarnwick", 20, work_directory);
     ASSERT_FALSE(window_.empty()) << "no window; the program said: " << program_output();
     session_.xdotool("windowfocus " + window_, work_directory);
     point_at(200, 120);  // inside the window, away from the menu bar

@@ -20,6 +20,7 @@
 #include "state/rewind.h"
 #include "state/state.h"
 #include "test_support.h"
+#include "zip_maker.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct Played {
     int32_t slot;
     bool full_screen;
     int rewind_states;  // kept at the end
+    std::string rom_path, title;
     std::string shown;  // the message text found on the screen at the end, of those asked for
     std::string directory;
 };
@@ -74,6 +76,8 @@ Played play(const std::string& script, const std::string& settings, const std::s
     played.slot = state_slot;
     played.full_screen = screen_full_screen();
     played.rewind_states = rewind_states_kept();
+    played.rom_path = rom_path;
+    played.title = screen_title();
     if (!message.empty() &&
         bitmap_shows_text_in_rows(screen_bitmap(), message, 0, SCREEN_HEIGHT - FONT_HEIGHT, COLOUR_WHITE))
         played.shown = message;
@@ -196,5 +200,33 @@ TEST(JoypadsInPlay, KeysAndPadsReachBothPorts) {
         Played played = play(c.script, c.settings);
         EXPECT_EQ(played.buttons, c.buttons) << c.what;
         EXPECT_EQ(played.buttons2, c.buttons2) << c.what;
+    }
+}
+
+// A file dropped on the window opens as Load Rom opens it: a loadable image or zip replaces the game, and
+// the title names it; anything else leaves the game running and says why.
+TEST(DroppedFiles, OpenLikeLoadRom) {
+    const std::string picture = std::string(TARNWICK_BUILD_DIR) + "/cartridges/picture.nes";
+    const std::string running = std::string(TARNWICK_BUILD_DIR) + "/cartridges/battery_frames.nes";
+    std::string archives = make_temporary_directory("dropped");
+    write_binary_file(archives + "/pictures.zip",
+                      make_zip(archives, {{"picture.nes", read_binary_file(picture)}}));
+    write_binary_file(archives + "/notes.zip", make_zip(archives, {{"a.txt", {'a'}}, {"b.txt", {'b'}}}));
+    struct Case {
+        std::string dropped;
+        std::string rom_path, title, message;
+    } cases[] = {
+        {picture, picture, "picture - Tarnwick", "Loaded picture.nes"},
+        {archives + "/pictures.zip", archives + "/pictures.zip", "pictures - Tarnwick",
+         "Loaded pictures.zip"},
+        {archives + "/missing.nes", running, "battery_frames - Tarnwick", "FILE DONT EXIST!"},
+        {archives + "/notes.zip", running, "battery_frames - Tarnwick", "NO ROM IMAGE IN THE ZIP"},
+    };
+    for (const Case& c : cases) {
+        Played played = play("150 drop " + c.dropped + "\n", "", c.message);
+        EXPECT_EQ(played.rom_path, c.rom_path) << c.dropped;
+        EXPECT_EQ(played.title, c.title) << c.dropped;
+        EXPECT_EQ(played.shown, c.message) << c.dropped;
+        EXPECT_EQ(played.frames, uint64_t(RUN_FRAMES)) << c.dropped;
     }
 }

@@ -21,11 +21,12 @@ TEST(Script, EveryActionIsReadAndEventsComeOrderedByFrame) {
                                     "61 button left up\n"
                                     "90 quit\n"
                                     "70 pad 2 press dpleft\n"
-                                    "71 pad 1 stick -32768 32767\n",
+                                    "71 pad 1 stick -32768 32767\n"
+                                    "72 drop games/my game.zip\n",
                                     events, error),
               1)
         << error;
-    ASSERT_EQ(events.size(), 11u);
+    ASSERT_EQ(events.size(), 12u);
     EXPECT_EQ(events[0].frame, 10u);
     EXPECT_EQ(events[0].action, ScriptAction::press);
     EXPECT_EQ(events[0].key, KEY_UP);
@@ -49,8 +50,10 @@ TEST(Script, EveryActionIsReadAndEventsComeOrderedByFrame) {
     EXPECT_EQ(events[9].pad, 0);
     EXPECT_EQ(events[9].x, -32768);
     EXPECT_EQ(events[9].y, 32767);
-    EXPECT_EQ(events[10].action, ScriptAction::quit);
-    EXPECT_EQ(events[10].frame, 90u);
+    EXPECT_EQ(events[10].action, ScriptAction::drop);
+    EXPECT_EQ(events[10].text, "games/my game.zip");
+    EXPECT_EQ(events[11].action, ScriptAction::quit);
+    EXPECT_EQ(events[11].frame, 90u);
 }
 
 TEST(Script, AMalformedLineIsRefusedWithItsNumber) {
@@ -76,6 +79,7 @@ TEST(Script, AMalformedLineIsRefusedWithItsNumber) {
         {"12 pad 1 press a b", "unknown pad button"},
         {"12 pad 2 stick 40000 0", "stick X Y"},
         {"12 pad 2 push a", "stick X Y"},
+        {"12 drop  ", "drop needs a path"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptEvent> events;

@@ -30,14 +30,14 @@ uint64_t headless_time_frames();
 uint64_t headless_emulated_frames();
 
 // ---- Scripts ----------------------------------------------------------------------------------------------
-enum class ScriptAction { press, release, type, mouse, button, pad_press, pad_release, pad_stick, quit };
+enum class ScriptAction { press, release, type, mouse, button, pad_press, pad_release, pad_stick, drop, quit };
 
 struct ScriptEvent {
     uint64_t frame = 0;
     ScriptAction action = ScriptAction::quit;
     int key = 0;         // press, release; the pad button of pad_press and pad_release
     int pad = 0;         // pad_press, pad_release, pad_stick: 0 the first pad, 1 the second
-    std::string text;    // type
+    std::string text;    // type; the path of drop
     int x = 0, y = 0;    // mouse; the stick's position of pad_stick
     int button_bit = 0;  // button: 1 left, 2 right
     bool down = false;   // button
@@ -45,6 +45,7 @@ struct ScriptEvent {
 
 // One event per line, "FRAME ACTION ..."; a '#' at the start of a line or after a space starts a comment.
 // A pad is "FRAME pad N press BUTTON", "... release BUTTON" or "... stick X Y", N 1 or 2 and BUTTON a
-// name of cfg.ini's [pad] section. Events come back ordered by frame, keeping the file's order within a
-// frame. Returns 1, or 0 with `error` naming the line.
+// name of cfg.ini's [pad] section. "FRAME drop PATH" drops the file at PATH on the window. Events come
+// back ordered by frame, keeping the file's order within a frame. Returns 1, or 0 with `error` naming the
+// line.
 int headless_parse_script(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);

@@ -62,6 +62,9 @@ void fire(const ScriptEvent& event) {
         case ScriptAction::pad_stick:
             input_set_pad_stick(event.pad, event.x, event.y);
             break;
+        case ScriptAction::drop:
+            input_drop_file(event.text);
+            break;
         case ScriptAction::quit:
             run.quit_event = true;
             break;

@@ -9,6 +9,7 @@ namespace {
 
 bool screen_is_open = false;
 bool full_screen = false;
+std::string title = "Tarnwick";
 
 struct PresentedPicture {
     bool wanted = false;  // only a run that writes a screenshot keeps a copy of each presented picture
@@ -38,6 +39,9 @@ void screen_present() {
 
 void screen_set_full_screen(bool wanted) { full_screen = wanted; }
 bool screen_full_screen() { return full_screen; }
+
+void screen_set_title(const std::string& wanted) { title = wanted; }
+const std::string& screen_title() { return title; }
 
 // A waiting program shows what it drew, as a window would: dialogs are in the screenshot.
 void headless_screen_refresh() {

@@ -50,10 +50,10 @@ bool parse_arguments(std::istringstream& words, const std::string& action, const
         if (event.key == 0) error = "unknown key \"" + first + "\"";
         return event.key != 0;
     }
-    if (action == "type") {
-        event.action = ScriptAction::type;
+    if (action == "type" || action == "drop") {
+        event.action = action == "type" ? ScriptAction::type : ScriptAction::drop;
         event.text = trimmed(rest);
-        if (event.text.empty()) error = "type needs the text to type";
+        if (event.text.empty()) error = action == "type" ? "type needs the text to type" : "drop needs a path";
         return !event.text.empty();
     }
     if (action == "mouse") {

@@ -58,6 +58,12 @@ void sdl_handle_events() {
             case SDL_TEXTINPUT:
                 input_type_text(event.text.text);
                 break;
+            case SDL_DROPFILE:
+                if (event.drop.file != nullptr) {
+                    input_drop_file(event.drop.file);
+                    SDL_free(event.drop.file);
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 input_set_mouse_button(mouse_button_bit(event.button.button),

@@ -20,8 +20,10 @@ struct Window {
     Uint64 last_present_ticks = 0;
 };
 
-// Kept apart from the window, so that a full screen asked for on the command line applies when it opens.
+// Kept apart from the window, so that a full screen asked for on the command line, and the game's name,
+// apply when it opens.
 bool full_screen = false;
+std::string title = "Tarnwick";
 
 Window shown;
 
@@ -50,7 +52,7 @@ bool create_window() {
     }
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
     shown.window =
-        SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          SCREEN_WIDTH * DEFAULT_SCALE, SCREEN_HEIGHT * DEFAULT_SCALE, SDL_WINDOW_RESIZABLE);
     if (shown.window == nullptr) return fail("window");
     screen_set_full_screen(full_screen);
@@ -127,6 +129,13 @@ void screen_set_full_screen(bool wanted) {
 }
 
 bool screen_full_screen() { return full_screen; }
+
+void screen_set_title(const std::string& wanted) {
+    title = wanted;
+    if (shown.window != nullptr) SDL_SetWindowTitle(shown.window, title.c_str());
+}
+
+const std::string& screen_title() { return title; }
 
 void screen_present() {
     if (shown.texture == nullptr) return;
