@@ -1,21 +1,42 @@
 #include <csignal>
+#include <ctime>
 #include <signal.h>
 
 #include "platform/host_common.h"
 
 namespace {
 
-volatile std::sig_atomic_t quit_signal = 0;
+// A second signal this soon after the first is the same request: `timeout` and a terminal both send the
+// signal to the program and to its process group, so one request can arrive twice at once.
+constexpr long SAME_REQUEST_NANOSECONDS = 1000000000L;
 
-void note_quit_signal(int) { quit_signal = 1; }
+volatile std::sig_atomic_t quit_signal = 0;
+timespec first_signal_time{};
+
+long nanoseconds_since(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec);
+}
+
+// Only async-signal-safe calls: clock_gettime, signal and raise.
+void note_quit_signal(int signal_number) {
+    if (quit_signal == 0) {
+        clock_gettime(CLOCK_MONOTONIC, &first_signal_time);
+        quit_signal = 1;
+        return;
+    }
+    if (nanoseconds_since(first_signal_time) < SAME_REQUEST_NANOSECONDS) return;
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
 
 }  // namespace
 
-// The handler is taken back after the first signal, so a second Ctrl-C still stops a program that hangs.
+// A later second signal still stops a program that hangs: it takes the default action.
 void install_quit_signals() {
     struct sigaction action {};
     action.sa_handler = note_quit_signal;
-    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
