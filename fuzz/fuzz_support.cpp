@@ -1,10 +1,12 @@
 #include "fuzz_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "cart/cart.h"
+#include "cart/mapper.h"
 #include "input/hotkeys.h"
 #include "input/joypad.h"
 #include "machine/machine.h"
@@ -39,8 +41,9 @@ struct ScratchDirectory {
 
 }  // namespace
 
-const int fuzz_mappers[] = {0, 1, 2, 3, 4, 7, 11};
-const size_t fuzz_mapper_count = sizeof fuzz_mappers / sizeof fuzz_mappers[0];
+size_t fuzz_mapper_count() { return mapper_boards().size(); }
+
+int fuzz_mapper(size_t choice) { return mapper_boards()[choice % fuzz_mapper_count()]->descriptor.number; }
 
 const std::string& fuzz_directory() {
     static ScratchDirectory directory;
@@ -97,6 +100,8 @@ std::vector<uint8_t> fuzz_cartridge_image(int mapper, int prg_banks, int chr_ban
     // No trainer: the content is the ROM itself.
     image[6] = static_cast<uint8_t>(((mapper & 0x0F) << 4) | (flags & 0x0B));
     image[7] = static_cast<uint8_t>(mapper & 0xF0);
+    // A clean tail, so that byte 7 counts and boards above 15 keep their number.
+    std::fill(image.begin() + 8, image.begin() + 16, uint8_t{0});
     for (size_t index = 16; content_size > 0 && index < image.size(); index++)
         image[index] = content[(index - 16) % content_size];
     return image;

@@ -29,9 +29,10 @@ int fuzz_load_cartridge(const std::vector<uint8_t>& image);
 // hot keys.
 void fuzz_run_lines(int lines);
 
-// The boards the program installs.
-extern const int fuzz_mappers[];
-extern const size_t fuzz_mapper_count;
+// The boards the program installs, read from its board table so that a new board is fuzzed at once: how
+// many there are, and the mapper number of the board that `choice` picks (wrapped to their count).
+size_t fuzz_mapper_count();
+int fuzz_mapper(size_t choice);
 
 // Stops the process with `message` when `condition` is false, so that libFuzzer keeps the input.
 void fuzz_require(bool condition, const char* message);

@@ -33,7 +33,7 @@ void hold_buttons(uint8_t buttons) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < SETTINGS) return 0;
     fuzz_machine_start();
-    const int mapper = fuzz_mappers[data[0] % fuzz_mapper_count];
+    const int mapper = fuzz_mapper(data[0]);
     const int prg_banks = 1 + data[1] % 8;
     const int chr_banks = data[2] % 5;
     const uint8_t flags = data[3];

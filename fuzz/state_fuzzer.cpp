@@ -16,9 +16,9 @@ namespace {
 int powered_choice = -1;
 
 void power_on_board(uint8_t choice) {
-    const int board = choice % (2 * static_cast<int>(fuzz_mapper_count));
+    const int board = choice % (2 * static_cast<int>(fuzz_mapper_count()));
     if (board == powered_choice) return;
-    const int mapper = fuzz_mappers[board / 2];
+    const int mapper = fuzz_mapper(static_cast<size_t>(board / 2));
     const int chr_banks = board % 2 == 0 ? 2 : 0;
     static const uint8_t pattern[] = {0xA9, 0x80, 0x8D, 0x00, 0x20, 0x4C, 0x00, 0x80};
     std::vector<uint8_t> image = fuzz_cartridge_image(mapper, 4, chr_banks, 0, pattern, sizeof pattern);
