@@ -13,14 +13,14 @@ std::string image_path(const std::string& board) {
 
 }  // namespace
 
-BoardResults run_board_cartridge(const std::string& board, size_t result_count) {
+BoardResults run_board_cartridge_script(const std::string& board, size_t result_count,
+                                        const std::string& script, int frames) {
     BoardResults results;
     std::string directory = make_temporary_directory("board-" + board);
-    std::string script = "10 press F5\n11 release F5\n";
     write_binary_file(directory + "/keys.txt", std::vector<unsigned char>(script.begin(), script.end()));
-    ProcessResult run = run_process(
-        std::string(TARNWICK_HEADLESS) + " --frames 14 --script keys.txt '" + image_path(board) + "'",
-        directory);
+    ProcessResult run = run_process(std::string(TARNWICK_HEADLESS) + " --frames " + std::to_string(frames) +
+                                        " --script keys.txt '" + image_path(board) + "'",
+                                    directory);
     results.output = run.output;
     std::vector<unsigned char> state = read_binary_file(directory + "/" + board + ".sq0");
     if (state.size() < STATE_REGISTER_BYTES + RESULTS + result_count) {
@@ -30,6 +30,10 @@ BoardResults run_board_cartridge(const std::string& board, size_t result_count) 
     results.done = cpu_space[RESULTS_DONE] == DONE_MARK;
     results.bytes.assign(cpu_space + RESULTS, cpu_space + RESULTS + result_count);
     return results;
+}
+
+BoardResults run_board_cartridge(const std::string& board, size_t result_count) {
+    return run_board_cartridge_script(board, result_count, "10 press F5\n11 release F5\n", 14);
 }
 
 void expect_board_checks(const std::string& board, const std::vector<BoardCheck>& checks) {

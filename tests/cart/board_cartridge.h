@@ -24,6 +24,10 @@ struct BoardCheck {
 };
 
 BoardResults run_board_cartridge(const std::string& board, size_t result_count);
+// The same with the headless input script `script` for `frames` frames; the results are those of the
+// state file the script's last F5 saved.
+BoardResults run_board_cartridge_script(const std::string& board, size_t result_count,
+                                        const std::string& script, int frames);
 // The path of the picture that the cartridge shows after `frames` frames.
 std::string board_cartridge_screenshot(const std::string& board, int frames);
 // Each check's bytes in order, against what the cartridge recorded.
