@@ -126,3 +126,11 @@ int32_t prg_bank_at(int32_t page, int32_t size) {
     }
     return 0;  // the page holds no ROM bank at all (a damaged state file); bank 0 keeps the board sane
 }
+
+const uint8_t* chr4k_source(int32_t bank) {
+    if (ChrRom == nullptr || chr_rom_size < 0x1000) {
+        return nullptr;
+    }
+    // Character ROM comes in 8 KB units, so a 4 KB bank never straddles its end.
+    return ChrRom + window_offset(bank, 0x1000, chr_mask) % chr_rom_size;
+}

@@ -2,6 +2,7 @@
 // dispatch from mapper number to board, and the hooks that walk a board's registers for save states.
 #include "cart/mapper.h"
 #include "cart/cart.h"
+#include "machine/pattern_latches.h"
 
 MapperHooks mapper_hooks;
 uint8_t mapper_state[MAPPER_STATE_SIZE];
@@ -19,6 +20,8 @@ static const MapperBoard* const boards[] = {
     &cnrom_board,             // 3
     &mmc3_board,              // 4
     &aorom_board,             // 7
+    &mmc2_board,              // 9
+    &mmc4_board,              // 10
     &mapper11_board,          // 11
     &vrc4_21_board,           // 21
     &vrc2_22_board,           // 22
@@ -184,6 +187,7 @@ int mapper_install(int32_t number) {
         mapper_uninstall();
         return 0;
     }
+    pattern_latches = PatternLatches{};  // a board that latches its patterns turns them on in power_up
     mapper_hooks.power_up(&cart_summary);
     return 1;
 }

@@ -102,6 +102,8 @@ extern const MapperBoard namcot3453_board;
 extern const MapperBoard un1rom_board;
 extern const MapperBoard namco108_board;
 extern const MapperBoard camerica_quattro_board;
+extern const MapperBoard mmc2_board;
+extern const MapperBoard mmc4_board;
 
 // The registers of `fields` into the mapper state area, in list order, and back.
 void mapper_save_fields(std::span<const MapperField> fields, uint8_t* area);
@@ -169,6 +171,10 @@ void chr8k_0000(int32_t bank);
 using BankSwitch = void (*)(int32_t bank);
 inline constexpr BankSwitch chr1k_windows[8] = {chr1k_0000, chr1k_0400, chr1k_0800, chr1k_0c00,
                                                 chr1k_1000, chr1k_1400, chr1k_1800, chr1k_1c00};
+
+// Where 4 KB character bank `bank` lies in ChrRom (null without character ROM), for a board that lets the
+// renderer read a bank it has not copied into PpuSpace.
+const uint8_t* chr4k_source(int32_t bank);
 
 // The PrgRom bank (in units of `size` bytes) whose bytes occupy CpuSpace from CPU page `page` on.
 int32_t prg_bank_at(int32_t page, int32_t size);

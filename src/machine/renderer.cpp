@@ -2,6 +2,7 @@
 #include <new>
 
 #include "machine/machine.h"
+#include "machine/pattern_latches.h"
 #include "machine/ppu.h"
 #include "machine/renderer_bindings.h"
 
@@ -48,7 +49,12 @@ void render_span(int first, int last, int scroll_address, int fine_x) {
     } else {
         // Without the background the lines are the backdrop, over which the sprites behind it still show.
         std::memset(frame_row(first), 0, static_cast<size_t>(end - first) * FRAME_WIDTH);
+        if (pattern_latches.active) {
+            for (int line = first; line < end; line++) fetch_line_sprite_patterns(line + 1);
+        }
     }
+    // The sprites of the band are drawn from the banks the latches ended it with.
+    if (pattern_latches.active) pattern_latches_show();
     draw_sprites_into_backdrop(first, end);
     render_sprites(first, end, 0);
     if (mask & MASK_GREYSCALE) show_in_grey(first, end);

@@ -2,6 +2,7 @@
 // of tiles, so each tile's number and attribute are looked up once for all its lines.
 #include <algorithm>
 
+#include "machine/pattern_latches.h"
 #include "machine/ppu.h"
 #include "machine/renderer_bindings.h"
 #include "machine/scroll_address.h"
@@ -9,7 +10,8 @@
 namespace {
 
 constexpr int ATTRIBUTE_TABLE = 960;
-constexpr int TILE_COLUMNS_DRAWN = 33;  // 32 visible plus the one the fine scroll pulls in
+constexpr int TILE_COLUMNS_DRAWN = 33;    // 32 visible plus the one the fine scroll pulls in
+constexpr int TILE_COLUMNS_FETCHED = 34;  // and one more that the console fetches but never shows
 
 int tile_palette_bits(const uint8_t* table, int tile_row, int tile_column) {
     uint8_t attribute = table[ATTRIBUTE_TABLE + (tile_row >> 2) * 8 + (tile_column >> 2)];
@@ -51,24 +53,35 @@ void draw_tile_column(uint8_t* line_pixels, int x, int height, const uint8_t* pa
     }
 }
 
-template <bool covering>
+// Latched: the band is one line, and each tile's patterns come from the bank its table's latch selects
+// when it is fetched; every fetched tile, shown or not, may move the latch.
+template <bool covering, bool latched>
 void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* patterns, int first_column) {
     const uint8_t* table = nametable_slots[nametable];
     uint8_t* line_pixels = frame_row(band.line);
     int tile_column = scroll_x >> 3;
     int fine_x = scroll_x & 7;
-    for (int column = 0; column < TILE_COLUMNS_DRAWN; column++) {
+    int pattern_table = (ppu_control() & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 1 : 0;
+    int columns = latched ? TILE_COLUMNS_FETCHED : TILE_COLUMNS_DRAWN;
+    for (int column = 0; column < columns; column++) {
         int x = 8 * column - fine_x;
-        if (x >= FRAME_WIDTH) break;  // without a fine scroll the 33rd column lies wholly past the line
+        if (!latched && x >= FRAME_WIDTH)
+            break;  // without a fine scroll the 33rd column lies wholly past the line
         if (tile_column == 32) {
             tile_column = 0;
             table = nametable_slots[nametable ^ 1];  // the horizontally adjacent nametable
         }
         uint8_t tile = table[band.tile_row * 32 + tile_column];
-        const uint8_t* pattern = patterns + tile * 16 + band.pattern_row;
-        draw_tile_column<covering>(line_pixels, x, band.height, pattern,
-                                   tile_palette_bits(table, band.tile_row, tile_column),
-                                   lanes_from_column(x, first_column));
+        if (latched) {
+            const uint8_t* bank = pattern_latches.banks[pattern_table][pattern_latches.latch[pattern_table]];
+            if (bank != nullptr) patterns = bank;
+        }
+        if (x < FRAME_WIDTH) {
+            draw_tile_column<covering>(line_pixels, x, band.height, patterns + tile * 16 + band.pattern_row,
+                                       tile_palette_bits(table, band.tile_row, tile_column),
+                                       lanes_from_column(x, first_column));
+        }
+        if (latched) pattern_latch_fetch(pattern_table, tile, band.pattern_row);
         tile_column++;
     }
 }
@@ -83,13 +96,24 @@ void draw_background(int first, int end, int scroll_address, int fine_x) {
     // Every line of the band starts at the same place across the nametables.
     int scroll_x = (address & SCROLL_TILE_COLUMN) * 8 + (fine_x & 7);
     int pattern_row = (address & SCROLL_FINE_Y) >> SCROLL_FINE_Y_SHIFT;
-    Band band{first, std::min(8 - pattern_row, end - first), pattern_row,
+    // A board that latches patterns needs the tiles fetched line by line, in the console's order.
+    bool latched = pattern_latches.active;
+    Band band{first, latched ? 1 : std::min(8 - pattern_row, end - first), pattern_row,
               (address & SCROLL_TILE_ROW) >> SCROLL_TILE_ROW_SHIFT};
     while (band.line < end) {
-        draw_band<covering>(band, nametable, scroll_x, patterns, first_column);
+        if (latched) {
+            draw_band<covering, true>(band, nametable, scroll_x, patterns, first_column);
+            fetch_line_sprite_patterns(band.line + 1);
+        } else {
+            draw_band<covering, false>(band, nametable, scroll_x, patterns, first_column);
+        }
         band.line += band.height;
+        if (latched && band.pattern_row < 7) {
+            band.pattern_row++;
+            continue;
+        }
         band.pattern_row = 0;
-        band.height = std::min(end - band.line, 8);
+        band.height = latched ? 1 : std::min(end - band.line, 8);
         // Down the tile rows as the console's address moves on at the end of a tile's last line.
         if (band.tile_row == LAST_TILE_ROW) {
             band.tile_row = 0;

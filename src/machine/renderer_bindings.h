@@ -123,6 +123,10 @@ void draw_background_covering(int first, int end, int scroll_address, int fine_x
 void draw_sprites_into_backdrop(int first, int end);
 void show_in_grey(int first, int end);
 
+// The pattern fetches for the sprites of frame line `line` (up to eight, as the console finds them),
+// which move the latches of a board that latches patterns (pattern_latches.h).
+void fetch_line_sprite_patterns(int line);
+
 // Keeps a band request within the 240 lines of the frame; false when there is nothing to draw (or the
 // renderer is not bound to a machine).
 bool clip_lines(int& first, int& end);

@@ -3,6 +3,7 @@
 // keeps the lowest-numbered ones; where two overlap, the lower-numbered sprite ends on top.
 #include <algorithm>
 
+#include "machine/pattern_latches.h"
 #include "machine/renderer_bindings.h"
 
 namespace {
@@ -125,4 +126,27 @@ bool sprites_overflow(int line) {
         if (row >= 0 && row < height && ++found > SPRITES_PER_LINE) return true;
     }
     return false;
+}
+
+void fetch_line_sprite_patterns(int line) {
+    if ((ppu_mask() & MASK_SPRITES_ON) == 0) {
+        return;
+    }
+    int height = sprite_height();
+    int table = (ppu_control() & CONTROL_SPRITE_PATTERNS_HIGH) ? 1 : 0;
+    int found = 0;
+    for (int number = 0; number < SPRITE_COUNT && found < SPRITES_PER_LINE; number++) {
+        int row = line - sprite_top(number);
+        if (row < 0 || row >= height) continue;
+        found++;
+        const uint8_t* entry = renderer_bindings.sprite_ram + 4 * number;
+        if (entry[2] & ATTRIBUTE_FLIP_VERTICAL) row = height - 1 - row;
+        uint8_t tile = entry[1];
+        if (height == 16) {
+            // The pair's table is bit 0 of the number; the bottom half is the odd tile.
+            table = tile & 1;
+            tile = static_cast<uint8_t>((tile & 0xFE) + (row >> 3));
+        }
+        pattern_latch_fetch(table, tile, row & 7);
+    }
 }

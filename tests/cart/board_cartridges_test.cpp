@@ -19,7 +19,7 @@ TEST(BoardCartridges, Mmc1) {
                                     {"32 KB", {2, 3}},
                                     {"32 KB ignores the low bit of prg 3", {2, 3}},
                                     {"32 KB through control bit 2, prg 5", {4, 5}},
-        {"INC of a ROM byte resets once: the next five writes fill prg", {3, 7}},
+                                    {"INC of a ROM byte resets once: the next five writes fill prg", {3, 7}},
                                     {"a reset write drops two collected bits", {1, 7}},
                                     {"4 KB character banks 5 and 2", {5, 2}},
                                     {"8 KB character bank ignores the low bit of 5", {4, 5}},
@@ -121,4 +121,39 @@ TEST(BoardCartridges, Vrc4CounterSplitsThePictureAfterItsLines) {
     std::vector<int> lines = split_lines("vrc4");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1] - lines[0], (SECOND_SPLIT_LINES * 341 + 113 * 3 - 1) / (113 * 3));
+}
+
+TEST(BoardCartridges, Mmc2) {
+    expect_board_checks("mmc2", {
+                                    {"power-on: bank 0, then the last three", {0, 13, 14, 15}},
+                                    {"program bank 3", {3, 13, 14, 15}},
+                                    {"the banks of tile $FE, where the latches start", {6, 8}},
+                                    {"horizontal", {A, A, B, B}},
+                                    {"vertical", {A, B, A, B}},
+                                });
+}
+
+// Tile $FD in column 8 switches a table to the bank that draws tile 1 in colour 1, tile $FE in column 20
+// back to the one in colour 2, and the line's last latch carries to the next line's start. The table at
+// $1000 moves its latch on every row of the tile, the one at $0000 (from sprite 0's line down) on the
+// tile's first row only.
+TEST(BoardCartridges, Mmc2LatchesFollowTheFetchedTiles) {
+    BmpImage picture = read_bmp(board_cartridge_screenshot("mmc2", 20));
+    ASSERT_EQ(picture.pixels.size(), 256u * 240u);
+    auto column = [&](int tile_column, int line) {
+        return picture.pixels[static_cast<size_t>(line) * 256 + tile_column * 8 + 4];
+    };
+    int after_fd = column(14, 0);
+    int after_fe = column(2, 0);
+    ASSERT_NE(after_fd, after_fe);
+    int split = 1;
+    while (split < 240 && column(14, split) == after_fd) split++;
+    ASSERT_GT(split, 100) << "the table at $0000 is not used";
+    ASSERT_LT(split, 140);
+    for (int line = 0; line < 240; line++) {
+        bool moved = line < split || line % 8 == 0;
+        EXPECT_EQ(column(2, line), after_fe) << "line " << line << ": before $FD";
+        EXPECT_EQ(column(14, line), moved ? after_fd : after_fe) << "line " << line << ": after $FD";
+        EXPECT_EQ(column(25, line), after_fe) << "line " << line << ": after $FE";
+    }
 }

@@ -169,8 +169,8 @@ TEST_F(MapperFramework, BoardsFixTheRealLastBankOfAnImageOfOddSize) {
 }
 
 TEST(MapperLists, SupportAndDispatchAgree) {
-    const int installable[] = {0,  1,  2,  3,  4,  7,  11, 21,  22,  23,  25,  28,  30,  34, 66,
-                               69, 71, 76, 78, 87, 88, 95, 113, 118, 140, 154, 180, 206, 232};
+    const int installable[] = {0,  1,  2,  3,  4,  7,  9,  10, 11,  21,  22,  23,  25,  28,  30, 34,
+                               66, 69, 71, 76, 78, 87, 88, 95, 113, 118, 140, 154, 180, 206, 232};
     for (int number = -1; number <= 256; number++) {
         bool expected =
             std::find(std::begin(installable), std::end(installable), number) != std::end(installable);
@@ -202,7 +202,8 @@ TEST(MapperLists, OnlyTheSerialAndCounterBoardsHaveHooksOfTheirOwn) {
     } cases[] = {
         {0, false, false}, {1, false, true},   {2, false, false},  {3, false, false},  {4, true, true},
         {7, false, false}, {11, false, false}, {118, true, true},  {69, true, true},   {28, false, true},
-        {30, false, true}, {66, false, false}, {206, false, true}, {232, false, true},
+        {30, false, true}, {66, false, false}, {206, false, true}, {232, false, true}, {9, false, true},
+        {10, false, true}, {21, true, true},   {25, true, true},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(mapper_setup(c.number), 1);

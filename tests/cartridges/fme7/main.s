@@ -11,7 +11,7 @@ PARAMETER = $A000
 FIRST_SPLIT_CYCLES  = 40 * 113 - 1
 SECOND_SPLIT_CYCLES = 20 * 113 - 1
 
-prg8k_chr1k_banks 69
+banks_of_8k_program 69
 
 .segment "ZEROPAGE"
 splits: .res 1
@@ -53,7 +53,7 @@ reset:
     .endrepeat
     record_pattern_kilobytes
 
-    jsr record_two_bit_arrangements
+    jsr record_arrangements
 
     .repeat 8, window
         command window, window
@@ -92,5 +92,5 @@ set_arrangement:
     sta PARAMETER
     rts
 
-    two_bit_arrangement_routine
+    arrangement_routine 4
     split_board_end

@@ -15,7 +15,7 @@ IRQ_ON      = $E001
 
 SPLIT_LATCH = 40
 
-prg8k_chr1k_banks 4
+banks_of_8k_program 4
 
 .macro set_bank register, bank
     lda #register
@@ -46,15 +46,7 @@ reset:
     sta BANK_SELECT
     record_pattern_kilobytes
 
-    lda #0
-    sta MIRRORING                       ; vertical
-    jsr mark_nametables
-    lda #1
-    sta MIRRORING
-    jsr record_nametables
-    lda #0
-    sta MIRRORING
-    jsr record_nametables
+    jsr record_arrangements
 
     lda #$80                            ; on
     sta RAM_CONTROL
@@ -106,4 +98,9 @@ irq:
     pla
     rti
 
+set_arrangement:
+    sta MIRRORING
+    rts
+
+    arrangement_routine 2
     split_board_end

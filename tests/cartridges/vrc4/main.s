@@ -16,7 +16,7 @@ IRQ_ACKNOWLEDGE = $F006
 
 SECOND_SPLIT_LINES = 20
 
-prg8k_chr1k_banks 21
+banks_of_8k_program 21
 
 .segment "ZEROPAGE"
 splits: .res 1
@@ -53,7 +53,7 @@ reset:
     .endrepeat
     record_pattern_kilobytes
 
-    jsr record_two_bit_arrangements
+    jsr record_arrangements
 
     .repeat 8, window
         character_bank window, window
@@ -87,5 +87,5 @@ set_arrangement:
     sta MIRRORING
     rts
 
-    two_bit_arrangement_routine
+    arrangement_routine 4
     split_board_end

@@ -1,0 +1,68 @@
+// The renderer with a board that latches its patterns (MMC2, MMC4): the fetches of the sprites' patterns
+// move the latches too, between one line's background and the next.
+#include <array>
+
+#include "machine/pattern_latches.h"
+#include "renderer_fixture.h"
+
+namespace {
+
+class LatchedRenderer : public RendererTest {
+protected:
+    // Banks for tile $FD draw tile 1 in colour 1, banks for tile $FE in colour 2; both tables alike.
+    std::array<std::vector<uint8_t>, 2> banks{std::vector<uint8_t>(0x1000), std::vector<uint8_t>(0x1000)};
+
+    void SetUp() override {
+        RendererTest::SetUp();
+        for (int latch = 0; latch < 2; latch++) {
+            for (int row = 0; row < 8; row++) banks[latch][16 + row + 8 * latch] = 0xFF;
+        }
+        pattern_latches = PatternLatches{};
+        pattern_latches.active = true;
+        pattern_latches.latch[0] = pattern_latches.latch[1] = 1;
+        for (int table = 0; table < 2; table++) {
+            pattern_latches.banks[table][0] = banks[0].data();
+            pattern_latches.banks[table][1] = banks[1].data();
+        }
+        ppu_set_mirroring(MIRRORING_VERTICAL);
+        std::fill(ppu.begin() + 0x2000, ppu.begin() + 0x2800, 1);  // tile 1, palette 0, everywhere
+        std::fill(ppu.begin() + 0x23C0, ppu.begin() + 0x2400, 0);
+        std::fill(ppu.begin() + 0x27C0, ppu.begin() + 0x2800, 0);
+    }
+    void TearDown() override {
+        pattern_latches = PatternLatches{};
+        RendererTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// A sprite is fetched at the end of the line above its row: a $FD row switches its table's latch from
+// the next line on. An 8 x 16 sprite of an odd number takes the table at $1000 and its bottom half from
+// tile $FD.
+TEST_F(LatchedRenderer, SpriteFetchesMoveTheLatches) {
+    struct Case {
+        const char* name;
+        uint8_t control;
+        uint8_t tile;
+        int top;  // the line of the sprite's top row
+        bool first_table_row0_only;
+        int first_switched_line;
+    } cases[] = {
+        {"8 x 8 from $0000", 0x00, 0xFD, 20, false, 20},
+        {"8 x 8 from $0000, first rows only", 0x00, 0xFD, 20, true, 20},
+        {"8 x 16 from $1000: the bottom half", 0x30, 0xFD, 20, false, 28},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        pattern_latches.first_table_row0_only = c.first_table_row0_only;
+        set_control(c.control);
+        set_mask(0x1E);
+        set_sprite(0, c.top - 1, c.tile, 0, 200);
+        render_span(0, 239, 0, 0);
+        for (int line = 0; line < 60; line++) {
+            EXPECT_EQ(pixel(4, line), line < c.first_switched_line ? 2 : 1) << c.name << ", line " << line;
+        }
+        EXPECT_EQ(pattern_latches.latch[c.control & 0x10 ? 1 : 0], 0) << c.name;
+    }
+}
