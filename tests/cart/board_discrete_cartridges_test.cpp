@@ -8,17 +8,22 @@ namespace {
 constexpr int A = 0xAA;  // first byte of the lower page of nametable memory
 constexpr int B = 0xBB;  // and of the upper page
 
-// A copy of the cartridge of `board` that names `mapper` in its header, beside the original; its name.
-std::string cartridge_as_mapper(const std::string& board, int mapper) {
+// A copy of the cartridge of `board` that names `mapper` in its header, with `flags` added to header byte
+// 6, beside the original; its name.
+std::string cartridge_as_mapper(const std::string& board, int mapper, uint8_t flags) {
     std::string directory = std::string(TARNWICK_BUILD_DIR) + "/cartridges/";
     std::vector<unsigned char> image = read_binary_file(directory + board + ".nes");
     if (image.size() < 16) {
         ADD_FAILURE() << board << ".nes is missing";
         return board;
     }
-    image[6] = static_cast<unsigned char>((image[6] & 0x0F) | (mapper & 0x0F) << 4);
+    image[6] = static_cast<unsigned char>((image[6] & 0x0F) | flags | (mapper & 0x0F) << 4);
     image[7] = static_cast<unsigned char>((image[7] & 0x0F) | (mapper & 0xF0));
     std::string name = board + "_as_" + std::to_string(mapper);
+    if (flags != 0) {
+        name += "_flags";
+        name += std::to_string(flags);
+    }
     write_binary_file(directory + name + ".nes", image);
     return name;
 }
@@ -26,12 +31,14 @@ std::string cartridge_as_mapper(const std::string& board, int mapper) {
 struct SharedImage {
     int mapper;
     std::vector<BoardCheck> checks;
+    uint8_t header_flags = 0;  // added to header byte 6
 };
 
 void expect_on_each_board(const std::string& board, int own_mapper, const std::vector<SharedImage>& boards) {
     for (const SharedImage& shared : boards) {
         SCOPED_TRACE("mapper " + std::to_string(shared.mapper));
-        expect_board_checks(shared.mapper == own_mapper ? board : cartridge_as_mapper(board, shared.mapper),
+        bool own = shared.mapper == own_mapper && shared.header_flags == 0;
+        expect_board_checks(own ? board : cartridge_as_mapper(board, shared.mapper, shared.header_flags),
                             shared.checks);
     }
 }
@@ -133,7 +140,8 @@ TEST(DiscreteBoardCartridges, Action53) {
 TEST(DiscreteBoardCartridges, AStateLoadPutsTheBoardBack) {
     constexpr size_t RECORDED = 64;
     const std::string save_early_load_late = "1 press F5\n1 release F5\n12 press F8\n12 release F8\n";
-    for (const char* board : {"gxrom", "namco108", "unrom512", "action53", "camerica"}) {
+    for (const char* board :
+         {"gxrom", "namco108", "unrom512", "action53", "camerica", "nina001", "irem74161"}) {
         BoardResults straight = run_board_cartridge(board, RECORDED);
         BoardResults just_loaded = run_board_cartridge_script(
             board, RECORDED, save_early_load_late + "12 press F5\n12 release F5\n", 14);
@@ -162,4 +170,40 @@ TEST(DiscreteBoardCartridges, CamericaAndUnrom) {
                                {"$9000: bank 16, wrapped to 0; no nametable control", {0, 7, A, B, A, B}},
                                {"bank 0", {0, 7, A, B, A, B}}}},
                          });
+}
+
+TEST(DiscreteBoardCartridges, Nina001AndNina0306) {
+    expect_on_each_board("nina001", 34,
+                         {
+                             {34,
+                              {{"power-on: the first 32 KB, the first 8 KB of pictures", {0, 1, 0, 1}},
+                               {"$7FFD: program 1", {2, 3, 0, 1}},
+                               {"$7FFE and $7FFF: 4 KB pictures 5 and 2", {2, 3, 5, 2}},
+                               {"the register's value in the work RAM", {5}},
+                               {"no register at $4100", {2, 3, 5, 2}},
+                               {"the nametables as the header wires them", {A, B, A, B}}}},
+                             {113,
+                              {{"power-on", {0, 1, 0, 1}},
+                               {"$7FFD is work RAM", {0, 1, 0, 1}},
+                               {"and so are $7FFE and $7FFF", {0, 1, 0, 1}},
+                               {"holding the store", {5}},
+                               {"$4100: program 1, pictures 2", {2, 3, 4, 5}},
+                               {"and horizontal", {A, A, B, B}}}},
+                         });
+}
+
+TEST(DiscreteBoardCartridges, Irem74161BothWirings) {
+    expect_on_each_board(
+        "irem74161", 78,
+        {
+            {78,
+             {{"power-on: bank 0, the last bank fixed", {0, 7}},
+              {"$5A: program 2, pictures 5, the upper single screen", {2, 7, 5, B, B, B, B}},
+              {"$93: program 3, pictures 9, the lower single screen", {3, 7, 9, A, A, A, A}}}},
+            {78,
+             {{"power-on", {0, 7}},
+              {"Holy Diver's board: bit 3 set is vertical", {2, 7, 5, A, B, A, B}},
+              {"and clear horizontal", {3, 7, 9, A, A, B, B}}},
+             0x08},
+        });
 }
