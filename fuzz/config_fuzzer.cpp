@@ -1,6 +1,6 @@
 // The configuration reader on any text: the [cfg] settings and the [keys] bindings are read, stored
 // back and written. A file the program could not read faithfully must never be rewritten; one it could
-// read must come back with the values it stored.
+// read must come back with the values it stored, and with every comment line it held.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -67,5 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_require(frameskip == stored_frameskip && sound_enabled == stored_sound,
                  "the [cfg] values did not survive the rewrite");
     fuzz_require(bound_keys() == stored_keys, "the [keys] values did not survive the rewrite");
+    const std::string rewritten = "\n" + read_file(path);
+    size_t start = 0;
+    while (start < original.size()) {
+        size_t end = original.find('\n', start);
+        if (end == std::string::npos) end = original.size();
+        const std::string line = original.substr(start, end - start);
+        if (!line.empty() && (line[0] == ';' || line[0] == '#'))
+            fuzz_require(rewritten.find("\n" + line + "\n") != std::string::npos, "a comment was lost");
+        start = end + 1;
+    }
     return 0;
 }

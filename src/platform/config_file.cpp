@@ -1,11 +1,13 @@
-// The configuration file: INI text read and written through SimpleIni. Only values the program sets are
-// changed; sections, keys and comments it does not know are kept as they were.
+// The configuration file: INI text read through SimpleIni and rewritten line by line. Only values the
+// program sets are changed; sections, keys, comments and any other text it does not know are kept as they
+// were.
 // Bytes are kept as they are: the file holds plain ASCII settings.
 #define SI_NO_CONVERSION
 // The Debian header keeps its template bodies behind this switch; this is the one file that uses them.
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -13,13 +15,17 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/host_common.h"
 
 namespace {
 
+// The values are read through SimpleIni; the file is rewritten from its own text, so that every line the
+// program does not set stays as the player wrote it.
 struct ConfigurationFile {
     std::string path;
     CSimpleIniA values{false, false, false};
+    std::string text;                    // as read, or as last written
+    std::vector<SettingChange> pending;  // set since then
     bool changed = false;
     // A file that exists but could not be read faithfully is never rewritten, so that what the program
     // does not understand is not lost.
@@ -38,6 +44,23 @@ void flush_at_exit() { config_flush(); }
 // Settings are a few hundred bytes; anything far larger is not a settings file the program wrote.
 constexpr size_t SETTINGS_LIMIT = 1024 * 1024;
 
+// The rewrite changes the file line by line as it reads it; where the settings reader reads the text
+// otherwise (a section header without its ']' makes it take the next line into the section's name), a
+// rewrite could move a value, so such a file is read but never rewritten.
+bool both_readings_agree(const CSimpleIniA& values, const std::string& text) {
+    SettingValues read;
+    CSimpleIniA::TNamesDepend sections;
+    values.GetAllSections(sections);
+    for (const auto& section : sections) {
+        CSimpleIniA::TNamesDepend keys;
+        values.GetAllKeys(section.pItem, keys);
+        for (const auto& key : keys)
+            read[{settings_folded(section.pItem), settings_folded(key.pItem)}] =
+                values.GetValue(section.pItem, key.pItem, "");
+    }
+    return read == settings_text_values(text);
+}
+
 void report_unreadable(const std::string& path, const std::string& reason) {
     std::fflush(stdout);
     std::fprintf(stderr, "Error: %s %s, it will not be changed\n", path.c_str(), reason.c_str());
@@ -46,6 +69,8 @@ void report_unreadable(const std::string& path, const std::string& reason) {
 void load(ConfigurationFile& file, const std::string& path) {
     file.path = path;
     file.values.Reset();
+    file.text.clear();
+    file.pending.clear();
     file.changed = false;
     file.writable = true;
     file.failure_reported = false;
@@ -58,11 +83,12 @@ void load(ConfigurationFile& file, const std::string& path) {
         return;
     }
     std::string text(bytes.begin(), bytes.end());
+    file.text = text;
     // SimpleIni stops at a NUL byte: what comes before it is read, but rewriting the file would drop
     // everything after it.
     size_t end_of_text = text.find('\0');
     bool loaded = file.values.LoadData(text.substr(0, end_of_text)) >= 0;
-    if (end_of_text != std::string::npos || !loaded) {
+    if (end_of_text != std::string::npos || !loaded || !both_readings_agree(file.values, text)) {
         report_unreadable(path, "is not a readable settings file");
         file.writable = false;
     }
@@ -86,6 +112,14 @@ void store(const char* section, const char* key, const std::string& value) {
     const char* old_value = file.values.GetValue(section, key, nullptr);
     if (old_value != nullptr && value == old_value) return;
     file.values.SetValue(section, key, value.c_str());
+    auto same_key = [&](const SettingChange& change) {
+        return change.section == section && change.key == key;
+    };
+    auto earlier = std::find_if(file.pending.begin(), file.pending.end(), same_key);
+    if (earlier != file.pending.end())
+        earlier->value = value;
+    else
+        file.pending.push_back({section, key, value});
     file.changed = true;
 }
 
@@ -143,8 +177,7 @@ int config_flush() {
     ConfigurationFile& file = current_file();
     if (!file.changed) return 1;
     if (file.path.empty() || !file.writable) return 0;
-    std::string text;
-    if (file.values.Save(text) < 0) return 0;
+    const std::string text = settings_text_with(file.text, file.pending);
     if (!file_replace(text.data(), text.size(), file.path.c_str())) {
         if (!file.failure_reported) {
             std::fflush(stdout);
@@ -154,6 +187,8 @@ int config_flush() {
         file.failure_reported = true;
         return 0;
     }
+    file.text = text;
+    file.pending.clear();
     file.changed = false;
     return 1;
 }

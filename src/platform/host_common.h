@@ -3,9 +3,29 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
+
+// A value the program sets in the configuration file.
+struct SettingChange {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+// The values of a settings file as the line-by-line rewrite sees them: (section, key) in lower case, the
+// last value of each. A file whose reading by the settings reader differs is never rewritten.
+using SettingValues = std::map<std::pair<std::string, std::string>, std::string>;
+SettingValues settings_text_values(const std::string& text);
+// A section or key name in the lower case that SettingValues uses.
+std::string settings_folded(const std::string& name);
+// `text` (a settings file) with each change made: the line of the key in its section gets the value; a key
+// not there yet follows the section's last setting, and a section not there yet is added at the end. Every
+// other line stays as it stands, but for the earlier lines of a key given twice, which the reader ignores.
+std::string settings_text_with(const std::string& text, const std::vector<SettingChange>& changes);
 
 // The palette as last set by palette_set_all and palette_set_one.
 const PaletteColour* current_palette();

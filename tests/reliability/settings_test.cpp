@@ -46,6 +46,12 @@ TEST_F(BadInput, SettingsFileWithValuesTheProgramCannotUse) {
          "[cfg]\nframeskip = 2\n\xff\xfe\x80 = \x01\n",
          "",
          {"frameskip = 2", "\xff\xfe\x80 = \x01"}},
+        {"text the reader has no place for: stray lines, repeated ones, comments at the end",
+         "; mine\nnotes before any section\n[cfg]\njust words\nframeskip = 1\n  indented = kept\n[keys]\n"
+         "again\nagain\n; the end",
+         "",
+         {"; mine\nnotes before any section\n[cfg]\njust words\nframeskip = 1\n  indented = kept",
+          "again\nagain\n; the end"}},
     };
     for (const SettingsCase& c : cases) {
         write("cfg.ini", text_bytes(c.text));
