@@ -10,10 +10,16 @@ struct MenuColour {
 };
 
 constexpr MenuColour menu_colours[] = {
-    {COLOUR_BLACK, 0, 0, 0},         {COLOUR_WHITE, 255, 255, 255},
-    {COLOUR_GREY, 128, 128, 128},    {COLOUR_LIGHT_GREY, 200, 200, 200},
-    {COLOUR_TEXT, 100, 100, 100},    {COLOUR_HIGHLIGHT, 0, 255, 255},
-    {COLOUR_DROP_DOWN, 0, 0, 255},   {COLOUR_BAR, 0, 0, 255},
+    {COLOUR_BLACK, 0, 0, 0},
+    {COLOUR_WHITE, 255, 255, 255},
+    {COLOUR_GREY, 128, 128, 128},
+    {COLOUR_LIGHT_GREY, 200, 200, 200},
+    // Entries not under the pointer in a grey light enough to read on the blue (a contrast of 5:1; the
+    // darker grey of old, 100, gave 1.3:1).
+    {COLOUR_TEXT, 204, 204, 204},
+    {COLOUR_HIGHLIGHT, 0, 255, 255},
+    {COLOUR_DROP_DOWN, 0, 0, 255},
+    {COLOUR_BAR, 0, 0, 255},
     {COLOUR_TITLE_STRIP, 255, 0, 0},
 };
 

@@ -38,18 +38,18 @@ TEST(Screenshots, TestCartridges) {
     const Screenshot cases[] = {
         // Stripes in four attribute palettes, checkerboards, "F" tiles; sprites flipped four ways, one
         // behind the background, two overlapping, one cut by the edges.
-        {"picture", 10, "", 0xa8176a94a4097bd7},
+        {"picture", 10, "", 0x61c6c13ff4fef349},
         // A fixed status bar over a playfield scrolled 100 pixels into the second nametable.
-        {"status_bar", 10, "", 0x2ac6010280c0f921},
+        {"status_bar", 10, "", 0x13b7014703247f9f},
         // Eight dim boxes; with Start and Right held, the fourth and eighth light and the backdrop turns
         // green.
-        {"joypad", 10, "", 0xfcf5c9343d5fbe38},
-        {"joypad", 10, "3 press Enter\n3 press Right\n", 0xaf2d1146f3cb8518},
+        {"joypad", 10, "", 0x5cc35321b3ee6b8a},
+        {"joypad", 10, "3 press Enter\n3 press Right\n", 0x5191a58f49c5372a},
         // Eight of ten sprites on one line, the backdrop green for the overflow flag, the leftmost eight
         // columns without background or sprites (a sprite at X 0 hidden, one at X 4 halved); with Start
         // held, greyscale turned on at sprite 0's hit makes the picture grey from line 141 down.
-        {"sprite_lines", 10, "", 0xddf599660486cec1},
-        {"sprite_lines", 10, "3 press Enter\n", 0xbd48543926cf2dc1},
+        {"sprite_lines", 10, "", 0x778510f67f97ffcf},
+        {"sprite_lines", 10, "3 press Enter\n", 0xcb12b3fe2891da4f},
     };
     for (const Screenshot& c : cases) expect_screenshot(cartridge_path(c.name), c);
 }
@@ -62,8 +62,8 @@ TEST(Screenshots, GamesReachTheirTitleAndAnswerStart) {
         Screenshot title;
         Screenshot after_start;
     } games[] = {
-        {{"full_game", 300, "", 0x3f3109cfd13bf218}, {"full_game", 300, PRESS_START, 0xe7c62d421e924619}},
-        {{"mappers", 300, "", 0x08171f9c504ea9d9}, {"mappers", 300, PRESS_START, 0x391d6f221329da22}},
+        {{"full_game", 300, "", 0xf52a9903b3de848e}, {"full_game", 300, PRESS_START, 0x2bc2e89512b675d7}},
+        {{"mappers", 300, "", 0x89619d85fcf717d3}, {"mappers", 300, PRESS_START, 0x2f730f8a9f073b94}},
     };
     for (const Game& game : games) {
         std::string image = testdata_path(std::string("games/") + game.title.name + ".nes");
@@ -77,12 +77,12 @@ TEST(Screenshots, GamesReachTheirTitleAndAnswerStart) {
 // the top of the nametable from the next line.
 TEST(Screenshots, Mmc3DemoShowsItsBanks) {
     REQUIRE_TESTDATA("games/hello_mmc3.nes");
-    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x9a097d7fbc990429});
+    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x6126c41059e27f57});
 }
 
 // The demo resets its MMC1 with an INC of a ROM byte: the board takes the first of the instruction's two
 // writes and ignores the second, and the demo goes on to list its banks.
 TEST(Screenshots, Mmc1DemoShowsItsBanks) {
     REQUIRE_TESTDATA("games/hello_mmc1.nes");
-    expect_screenshot(testdata_path("games/hello_mmc1.nes"), {"hello_mmc1", 300, "", 0xf91fae163a3cd5d1});
+    expect_screenshot(testdata_path("games/hello_mmc1.nes"), {"hello_mmc1", 300, "", 0xaaf7f35e818a4937});
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 
 #include "machine/machine.h"
@@ -165,11 +166,37 @@ TEST_F(MenuTest, MenuColoursAreKeptInTheDisplayPalette) {
         int entry;
         PaletteColour colour;  // 0-255 components brought to the palette's 0-63
     } cases[] = {{200, {0, 0, 0}},    {201, {63, 63, 63}}, {210, {32, 32, 32}}, {211, {49, 49, 49}},
-                 {212, {25, 25, 25}}, {213, {0, 63, 63}},  {214, {0, 0, 63}},   {215, {0, 0, 63}},
+                 {212, {50, 50, 50}}, {213, {0, 63, 63}},  {214, {0, 0, 63}},   {215, {0, 0, 63}},
                  {216, {63, 0, 0}},   {205, {1, 2, 3}}};
     for (const Case& c : cases) {
         EXPECT_EQ(host_palette[c.entry].red, c.colour.red) << c.entry;
         EXPECT_EQ(host_palette[c.entry].green, c.colour.green) << c.entry;
         EXPECT_EQ(host_palette[c.entry].blue, c.colour.blue) << c.entry;
+    }
+}
+
+// Every text of the menu and the dialogs reads against what it is drawn on: a contrast of at least 4.5:1
+// between the shown colours, as readability guidelines ask of text.
+TEST_F(MenuTest, MenuTextContrastsWithItsBackground) {
+    gui_set_colours();
+    auto luminance = [](int entry) {
+        const PaletteColour& colour = host_palette[entry];
+        double sum = 0;
+        const double weights[3] = {0.2126, 0.7152, 0.0722};
+        const uint8_t components[3] = {colour.red, colour.green, colour.blue};
+        for (int index = 0; index < 3; index++) {
+            double value = ((components[index] << 2) | (components[index] >> 4)) / 255.0;
+            sum +=
+                weights[index] * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const struct {
+        int text, background;
+    } pairs[] = {{212, 215}, {212, 214}, {213, 215}, {213, 214}, {201, 215}, {201, 200}};
+    for (const auto& pair : pairs) {
+        double lighter = std::max(luminance(pair.text), luminance(pair.background));
+        double darker = std::min(luminance(pair.text), luminance(pair.background));
+        EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << pair.text << " on " << pair.background;
     }
 }
