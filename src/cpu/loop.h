@@ -2,8 +2,9 @@
 // every iteration reads the same bytes and leaves the registers as it found them. Once one iteration has
 // come back to its start with the same registers and without a write, a push or a handler call (reads
 // whose handler said they left no trace, cpu_read_left_no_trace, do not count), each further one is the
-// same, so the budget that whole iterations would use up is charged at once. The last iterations still
-// run one instruction at a time, so cpu_exec stops where it would have stopped.
+// same, so the budget that whole iterations would use up is charged at once. An iteration that starts
+// with at least its own cost left always runs to its end, so all of them can be charged; what is left,
+// less than one, runs one instruction at a time, and cpu_exec stops where it would have stopped.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ inline void follow_backward_jump(Registers& registers) {
         int32_t iteration = loop_watch.cycles_left - registers.cycles_left;
         // A budget already below zero (a taken branch's cycles past its end) holds no whole iteration.
         int32_t whole_iterations = iteration > 0 ? registers.cycles_left / iteration : 0;
-        if (whole_iterations >= 2) registers.cycles_left -= (whole_iterations - 1) * iteration;
+        registers.cycles_left -= whole_iterations * iteration;
     }
     loop_watch = {key, lasting_effects, registers.cycles_left};
 }

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(WaitingLoop, EndsWhereRunningOneInstructionAtATimeEnds) {
     for (const Program& program : PROGRAMS) {
-        for (uint32_t budget : {7u, 113u, 1000u, 29606u}) {
+        for (uint32_t budget : {7u, 12u, 18u, 113u, 1000u, 29606u}) {
             SCOPED_TRACE(std::string(program.name) + ", budget " + std::to_string(budget));
             Outcome expected = run_one_at_a_time(program, budget);
             Outcome outcome = run(program, budget);
