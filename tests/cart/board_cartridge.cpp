@@ -1,5 +1,7 @@
 #include "board_cartridge.h"
 
+#include "menu/screen_message.h"
+
 namespace {
 
 constexpr size_t STATE_REGISTER_BYTES = 8;  // P, X, Y, S, A, the pending interrupt, PC: then CpuSpace
@@ -57,4 +59,22 @@ std::string board_cartridge_screenshot(const std::string& board, int frames) {
                                     directory);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     return directory + "/screen.bmp";
+}
+
+StateRoundTrip board_state_round_trip(const std::string& board) {
+    std::string directory = make_temporary_directory("board-state-" + board);
+    auto run = [&](const std::string& script, int frames, const std::string& picture) {
+        write_binary_file(directory + "/keys.txt", std::vector<unsigned char>(script.begin(), script.end()));
+        ProcessResult result =
+            run_process(std::string(TARNWICK_HEADLESS) + " --frames " + std::to_string(frames) +
+                            " --script keys.txt --screenshot " + picture + " '" + image_path(board) + "'",
+                        directory);
+        EXPECT_EQ(result.exit_status, 0) << result.output;
+        return read_binary_file(directory + "/" + picture);
+    };
+    StateRoundTrip trip;
+    // Taken once the message that the hot key shows over the picture has gone.
+    trip.at_save = run("10 press F5\n11 release F5\n", 10 + SCREEN_MESSAGE_FRAMES + 10, "saved.bmp");
+    trip.after_load = run("3 press F8\n4 release F8\n", 3 + SCREEN_MESSAGE_FRAMES + 10, "loaded.bmp");
+    return trip;
 }

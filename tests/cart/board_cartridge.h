@@ -30,5 +30,12 @@ BoardResults run_board_cartridge_script(const std::string& board, size_t result_
                                         const std::string& script, int frames);
 // The path of the picture that the cartridge shows after `frames` frames.
 std::string board_cartridge_screenshot(const std::string& board, int frames);
+// The pictures some frames after a state save (F5 at frame 10) and as many frames after that state is
+// loaded (F8 at frame 3) into a fresh run of the cartridge: empty when a run wrote none.
+struct StateRoundTrip {
+    std::vector<unsigned char> at_save;
+    std::vector<unsigned char> after_load;
+};
+StateRoundTrip board_state_round_trip(const std::string& board);
 // Each check's bytes in order, against what the cartridge recorded.
 void expect_board_checks(const std::string& board, const std::vector<BoardCheck>& checks);

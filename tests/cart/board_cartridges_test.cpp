@@ -157,3 +157,13 @@ TEST(BoardCartridges, Mmc2LatchesFollowTheFetchedTiles) {
         EXPECT_EQ(column(25, line), after_fe) << "line " << line << ": after $FE";
     }
 }
+
+// A state saved on each board, loaded into a fresh run before the cartridge has drawn anything, gives
+// back the picture: banks, latches and counters all come from the file.
+TEST(BoardCartridges, AStateLoadsBackToThePicture) {
+    for (const char* board : {"mmc3", "fme7", "vrc4", "mmc2"}) {
+        StateRoundTrip trip = board_state_round_trip(board);
+        ASSERT_FALSE(trip.at_save.empty()) << board;
+        EXPECT_TRUE(trip.after_load == trip.at_save) << board;
+    }
+}
