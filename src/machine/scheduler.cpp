@@ -122,9 +122,15 @@ void ppu_close_band() {
 }
 
 void ppu_move_band(uint16_t scroll_address) {
-    if (picture_in_progress()) {
-        span_scroll_address = scroll_address;
+    if (!picture_in_progress()) {
+        return;
     }
+    // The slice after step L is line L's time. Written while the line is still being drawn (before its
+    // 256th dot, a little over 85 cycles in), the address moves down a line with the line's end, so the
+    // next line shows the one below it; written in the blank after, the next line shows it.
+    constexpr uint32_t LINE_DRAWN_CYCLES = 256 / 3;
+    bool mid_line = machine_cycle_now() - machine_cycles <= LINE_DRAWN_CYCLES;
+    span_scroll_address = mid_line ? next_line_address(scroll_address) : scroll_address;
 }
 
 void scanline_step() {

@@ -27,4 +27,23 @@ protected:
     }
 
     static uint8_t pixel(int x, int line) { return frame_buffer->pixels[line * 256 + x]; }
+
+    // Runs `program` from `address` on, with X = 0, the stack at the top and the bus's handler lists, as
+    // the slices of the main loop run it.
+    static void start_cpu(const std::vector<uint8_t>& program, uint16_t address) {
+        static const ReadHandlerEntry bus_reads[] = {{0x0000, 0xFFFF, cpu_bus_read, nullptr},
+                                                     {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+        static const WriteHandlerEntry bus_writes[] = {{0x0000, 0xFFFF, cpu_bus_write, nullptr},
+                                                       {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+        std::copy(program.begin(), program.end(), CpuSpace + address);
+        slice_requests_clear();
+        CpuContext context{};
+        context.memory = CpuSpace;
+        context.read_handlers = bus_reads;
+        context.write_handlers = bus_writes;
+        context.pc = address;
+        context.s = 0xFF;
+        context.p = 0x20;
+        cpu_set_context(&context);
+    }
 };

@@ -16,11 +16,6 @@ int32_t recording_hook(int32_t line, int32_t ppu_mask) {
     return line == irq_line ? 1 : 0;
 }
 
-const ReadHandlerEntry bus_reads[] = {{0x0000, 0xFFFF, cpu_bus_read, nullptr},
-                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
-const WriteHandlerEntry bus_writes[] = {{0x0000, 0xFFFF, cpu_bus_write, nullptr},
-                                        {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
-
 class Scheduler : public ScheduledMachine {
 protected:
     CpuContext context{};
@@ -70,15 +65,10 @@ protected:
     }
     // Runs from RESET_ADDRESS with the bus's handler lists; the NMI handler stores X at $0010 and waits.
     void start_program(const std::vector<uint8_t>& program) {
-        std::copy(program.begin(), program.end(), CpuSpace + RESET_ADDRESS);
         const uint8_t handler[] = {0x86, 0x10, 0x4C, 0x02, 0x90};  // STX $10, JMP *
         std::copy(std::begin(handler), std::end(handler), CpuSpace + NMI_ADDRESS);
         CpuSpace[0x0010] = 0xFF;
-        slice_requests_clear();
-        context.read_handlers = bus_reads;
-        context.write_handlers = bus_writes;
-        context.x = 0;
-        cpu_set_context(&context);
+        start_cpu(program, RESET_ADDRESS);
     }
     // X as the NMI handler found it, or -1 when no NMI has been taken.
     int nmi_stored_x() const {

@@ -77,7 +77,7 @@ TEST(Screenshots, GamesReachTheirTitleAndAnswerStart) {
 // the top of the nametable from the next line.
 TEST(Screenshots, Mmc3DemoShowsItsBanks) {
     REQUIRE_TESTDATA("games/hello_mmc3.nes");
-    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x6126c41059e27f57});
+    expect_screenshot(testdata_path("games/hello_mmc3.nes"), {"hello_mmc3", 300, "", 0x3bdd3f7242552357});
 }
 
 // The demo resets its MMC1 with an INC of a ROM byte: the board takes the first of the instruction's two

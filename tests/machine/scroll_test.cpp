@@ -75,7 +75,8 @@ protected:
         return {nametable, code >> 3, code & 7, scroll_x};
     }
 
-    // Runs a frame from vertical blank to line 239, doing each action in the slice after its step.
+    // Runs a frame from vertical blank to line 239, doing each action in the slice after its step. Writes
+    // made there outside the CPU count as made at the start of the line, while it is being drawn.
     static void run_frame(const std::vector<std::pair<int, std::function<void()>>>& actions) {
         current_line = 250;
         for (;;) {
@@ -85,6 +86,16 @@ protected:
             if (current_line == 239) return;
             scanline_step();
         }
+    }
+
+    // One slice of the CPU that runs `before`, then writes $2A48 to $2006 and waits.
+    static void run_slice_of(std::vector<uint8_t> before) {
+        const uint8_t pair[] = {0xA9, 0x2A, 0x8D, 0x06, 0x20, 0xA9, 0x48, 0x8D, 0x06, 0x20};
+        before.insert(before.end(), std::begin(pair), std::end(pair));
+        uint16_t wait = static_cast<uint16_t>(0x8000 + before.size());
+        before.insert(before.end(), {0x4C, static_cast<uint8_t>(wait), static_cast<uint8_t>(wait >> 8)});
+        start_cpu(before, 0x8000);
+        machine_run_slice();
     }
 };
 
@@ -114,8 +125,11 @@ TEST_F(Scroll, WritesLandWhereTheConsoleTakesThem) {
         {"picture: a $2005 pair changes the horizontal scroll only",
          {{99, writes({{0x2005, 0x0B}, {0x2005, 0x50}})}},
          {{99, {0, 12, 3, 0}}, {100, {0, 12, 4, 11}}, {239, {0, 29, 7, 11}}}},
-        {"picture: a $2006 pair moves the scroll there from the next line",
-         {{99, writes({{0x2006, 0x2A}, {0x2006, 0x48}})}},
+        {"picture: a $2006 pair written while the line is drawn lands a line further down",
+         {{99, [] { run_slice_of({}); }}},
+         {{99, {0, 12, 3, 0}}, {100, {2, 18, 3, 64}}, {101, {2, 18, 4, 64}}}},
+        {"picture: a $2006 pair written after the line is drawn lands where it says",
+         {{99, [] { run_slice_of(std::vector<uint8_t>(44, 0xEA)); }}},  // 44 NOP first: 88 cycles
          {{99, {0, 12, 3, 0}},
           {100, {2, 18, 2, 64}},
           {101, {2, 18, 3, 64}},
@@ -123,7 +137,7 @@ TEST_F(Scroll, WritesLandWhereTheConsoleTakesThem) {
           {194, {0, 0, 0, 64}}}},
         {"picture: the fine scroll goes with the first $2005 write",
          {{99, writes({{0x2005, 0x0B}, {0x2005, 0x00}})}, {149, writes({{0x2006, 0x00}, {0x2006, 0x00}})}},
-         {{100, {0, 12, 4, 11}}, {150, {0, 0, 0, 3}}}},
+         {{100, {0, 12, 4, 11}}, {150, {0, 0, 1, 3}}}},
         {"picture: $2000 changes the horizontal nametable from the next line, the vertical one next frame",
          {{99, writes({{0x2000, 0x03}})}},
          {{99, {0, 12, 3, 0}}, {100, {1, 12, 4, 0}}}},
