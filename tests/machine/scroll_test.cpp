@@ -152,10 +152,10 @@ TEST_F(Scroll, WritesLandWhereTheConsoleTakesThem) {
          {{99, {1, 12, 3, 0}}, {100, {0, 12, 4, 0}}}},
     };
     for (const Case& c : cases) {
+        TearDown();  // each case on a machine of its own
         SetUp();
         run_frame(c.actions);
         for (const auto& [line, expected] : c.lines)
             EXPECT_EQ(seen(line), expected) << c.name << ", line " << line;
-        TearDown();
     }
 }
