@@ -154,6 +154,26 @@ struct Apu {
     ApuExtension* extension;
 };
 
+// What a state file keeps of the sound unit: what the status register reports and the interrupts come
+// from. Power-on values: all 0 but `dmc_bits_remaining` 8 and `dmc_silence` 1.
+struct ApuState {
+    uint8_t frame_control;  // $4017 as last written: bit 7 five steps, bit 6 interrupt inhibited
+    uint8_t frame_irq_flag;
+    uint8_t frame_step;
+    uint32_t frame_sequence_cycles;  // CPU cycles since the running sequence began
+    uint8_t channels_enabled;        // $4015 bits 0-3
+    uint8_t lengths[4];              // pulse 1, pulse 2, triangle, noise
+    uint8_t dmc_registers[4];        // $4010-$4013; the second is the delta counter
+    uint16_t dmc_address;
+    uint16_t dmc_bytes_left;
+    uint8_t dmc_sample_buffer;
+    uint8_t dmc_buffer_full;
+    uint8_t dmc_shift_register;
+    uint8_t dmc_bits_remaining;
+    uint8_t dmc_silence;
+    uint8_t dmc_irq_flag;
+};
+
 // ---- Tables -----------------------------------------------------------------------------------------------
 extern const uint8_t length_counts[32];   // half frames, indexed by the written value >> 3
 extern const int32_t noise_periods[16];   // CPU cycles
@@ -186,6 +206,11 @@ bool apu_interrupt_line(uint32_t now);
 // Called between two parts of the CPU's slice, at CPU cycle `now`: while the line is held, the CPU takes
 // the interrupt when its interrupt-disable flag lets it.
 void apu_raise_interrupt(uint32_t now);
+
+// The unit, brought up to CPU cycle `now`, into `state`; and back from it at `now`. Without a unit,
+// saving gives the power-on values and loading does nothing.
+void apu_save_state(ApuState& state, uint32_t now);
+void apu_load_state(const ApuState& state, uint32_t now);
 
 void apu_set_filter(int32_t mode);
 void apu_set_channel_mix(int32_t channel, uint8_t on);

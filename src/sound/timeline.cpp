@@ -96,7 +96,7 @@ uint32_t apu_cycles_until_interrupt(uint32_t now, uint32_t within) {
     const Apu* apu = current_apu;
     if (apu == nullptr) return NO_INTERRUPT;
     const int32_t ahead = static_cast<int32_t>(apu->next_interrupt - now);
-    if (ahead >= static_cast<int32_t>(within)) return NO_INTERRUPT;
+    if (ahead > 0 && static_cast<uint32_t>(ahead) >= within) return NO_INTERRUPT;
     // A CPU that masks interrupts would not take it: its slice goes on uncut (the flag still goes up at
     // its cycle, and the CPU takes it at the end of the slice in which it unmasks them).
     CpuContext context;

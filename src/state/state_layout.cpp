@@ -10,6 +10,7 @@
 #include "input/joypad.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
+#include "sound/apu.h"
 #include "state/state.h"
 
 namespace {
@@ -83,6 +84,15 @@ void fields(Archive& archive, Integers&... values) {
     (archive.field(values), ...);
 }
 
+// Consecutive extension fields of one type, all with the power-on value `power_on`.
+template <typename Archive, typename Integer, typename... Integers>
+void fields_or(Archive& archive, Integer power_on, Integers&... values) {
+    (archive.extended(values, power_on), ...);
+}
+
+// The sound unit's part, taken before a file is written and put back after one is read.
+ApuState sound_state;
+
 template <typename Archive>
 void ppu_register_fields(Archive& archive, PpuRegisterBlock& block) {
     archive.field(block.read_pending);
@@ -126,6 +136,20 @@ void extension_fields(Archive& archive) {
     archive.extended(ppu_latches.fine_x, uint8_t{0});
     // The 32 KB of character RAM of the boards that bank it; the bank in view is the copy in PpuSpace.
     archive.extended_block(character_ram, CHARACTER_RAM_SIZE, 0);
+    // The sound unit as far as games can tell (ApuState): the frame counter, the channels' enables and
+    // length counters, the DMC's registers, reader and output unit. A file without them loads with the
+    // frame counter at power-on and nothing playing.
+    ApuState& sound = sound_state;
+    fields_or(archive, uint8_t{0}, sound.frame_control, sound.frame_irq_flag, sound.frame_step);
+    archive.extended(sound.frame_sequence_cycles, uint32_t{0});
+    fields_or(archive, uint8_t{0}, sound.channels_enabled, sound.lengths[0], sound.lengths[1],
+              sound.lengths[2], sound.lengths[3], sound.dmc_registers[0], sound.dmc_registers[1],
+              sound.dmc_registers[2], sound.dmc_registers[3]);
+    fields_or(archive, uint16_t{0}, sound.dmc_address, sound.dmc_bytes_left);
+    fields_or(archive, uint8_t{0}, sound.dmc_sample_buffer, sound.dmc_buffer_full, sound.dmc_shift_register);
+    archive.extended(sound.dmc_bits_remaining, uint8_t{8});
+    archive.extended(sound.dmc_silence, uint8_t{1});
+    archive.extended(sound.dmc_irq_flag, uint8_t{0});
 }
 
 void store_u32(uint8_t* bytes, uint32_t value) {
@@ -141,6 +165,7 @@ uint32_t u32_at(const uint8_t* bytes) {
 
 void state_encode_into(const CpuContext& registers, std::vector<uint8_t>& bytes) {
     bytes.clear();
+    apu_save_state(sound_state, machine_cycle_now());
     StateWriter writer(bytes);
     CpuContext copy = registers;
     state_fields(writer, copy);
@@ -172,4 +197,5 @@ void state_decode(const uint8_t* bytes, size_t size, CpuContext& registers) {
     }
     StateReader extension_reader(extension + STATE_EXTENSION_HEADER_SIZE, length);
     extension_fields(extension_reader);
+    apu_load_state(sound_state, machine_cycle_now());
 }

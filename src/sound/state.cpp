@@ -1,0 +1,91 @@
+// The sound unit's part of a state file: the frame counter, the channels' length counters and the DMC,
+// so that a game that reads the status register or waits for an interrupt goes on as it was.
+#include "sound/unit.h"
+
+namespace {
+// The length counters of the four channels with one, in the order of the status bits.
+int32_t* length_counter(Apu& apu, int channel) {
+    switch (channel) {
+        case 0:
+            return &apu.square[0].length;
+        case 1:
+            return &apu.square[1].length;
+        case 2:
+            return &apu.triangle.length;
+        default:
+            return &apu.noise.length;
+    }
+}
+
+uint8_t* enabled_flag(Apu& apu, int channel) {
+    switch (channel) {
+        case 0:
+            return &apu.square[0].enabled;
+        case 1:
+            return &apu.square[1].enabled;
+        case 2:
+            return &apu.triangle.enabled;
+        default:
+            return &apu.noise.enabled;
+    }
+}
+}  // namespace
+
+void apu_save_state(ApuState& state, uint32_t now) {
+    state = ApuState{};
+    state.dmc_bits_remaining = 8;
+    state.dmc_silence = 1;
+    Apu* apu = current_apu;
+    if (apu == nullptr) return;
+    apu_advance(now);
+    const ApuFrameCounter& counter = apu->frame_counter;
+    state.frame_control = static_cast<uint8_t>(counter.five_step << 7 | counter.irq_inhibit << 6);
+    state.frame_irq_flag = counter.irq_flag;
+    state.frame_step = counter.step;
+    state.frame_sequence_cycles = now - counter.sequence_start;
+    for (int channel = 0; channel < 4; ++channel) {
+        state.channels_enabled |= static_cast<uint8_t>(*enabled_flag(*apu, channel) << channel);
+        state.lengths[channel] = static_cast<uint8_t>(*length_counter(*apu, channel));
+    }
+    const ApuDmc& dmc = apu->dmc;
+    for (int index = 0; index < 4; ++index) state.dmc_registers[index] = dmc.regs[index];
+    state.dmc_address = static_cast<uint16_t>(dmc.address);
+    state.dmc_bytes_left = static_cast<uint16_t>(dmc.bytes_left);
+    state.dmc_sample_buffer = dmc.sample_buffer;
+    state.dmc_buffer_full = dmc.buffer_full;
+    state.dmc_shift_register = dmc.shift_register;
+    state.dmc_bits_remaining = dmc.bits_remaining;
+    state.dmc_silence = dmc.silence;
+    state.dmc_irq_flag = dmc.irq_flag;
+}
+
+void apu_load_state(const ApuState& state, uint32_t now) {
+    Apu* apu = current_apu;
+    if (apu == nullptr) return;
+    // Writes still queued belong to the time before the load.
+    apu_advance(now);
+    ApuFrameCounter& counter = apu->frame_counter;
+    counter.five_step = (state.frame_control >> 7) & 1;
+    counter.irq_inhibit = (state.frame_control >> 6) & 1;
+    counter.irq_flag = state.frame_irq_flag ? 1 : 0;
+    // A step number from a damaged file is taken as the sequence's first.
+    counter.step = state.frame_step < (counter.five_step ? 5 : 4) ? state.frame_step : 0;
+    counter.sequence_start = now - state.frame_sequence_cycles;
+    for (int channel = 0; channel < 4; ++channel) {
+        *enabled_flag(*apu, channel) = (state.channels_enabled >> channel) & 1;
+        *length_counter(*apu, channel) = state.lengths[channel];
+    }
+    for (uint32_t index = 0; index < 4; ++index)
+        apu_apply_write_at(0x4010 + index, state.dmc_registers[index], now);
+    ApuDmc& dmc = apu->dmc;
+    dmc.address = state.dmc_address | 0x8000;  // the sample pointer never leaves the program area
+    dmc.bytes_left = state.dmc_bytes_left <= 4081 ? state.dmc_bytes_left : 4081;
+    dmc.sample_buffer = state.dmc_sample_buffer;
+    dmc.buffer_full = state.dmc_buffer_full ? 1 : 0;
+    dmc.shift_register = state.dmc_shift_register;
+    dmc.bits_remaining =
+        state.dmc_bits_remaining >= 1 && state.dmc_bits_remaining <= 8 ? state.dmc_bits_remaining : 8;
+    dmc.silence = state.dmc_silence ? 1 : 0;
+    dmc.irq_flag = state.dmc_irq_flag ? 1 : 0;
+    apu_plan_interrupt(*apu);
+}

@@ -1,0 +1,73 @@
+#include "sound_fixture.h"
+
+namespace {
+
+class SoundState : public SoundTest {};
+
+TEST_F(SoundState, WhatGamesCanTellGoesOnAfterASaveAndALoad) {
+    // Pulse 2 and the noise counting down, a 17-byte sample with its interrupt on, the 5-step sequence.
+    for (int index = 0; index < 17; ++index) memory[0xC000 + index] = static_cast<uint8_t>(0x11 * index);
+    apu_write(0x4015, 0x0A);
+    apu_write(0x4007, 0x08);
+    apu_write(0x400F, 0x18);
+    apu_write(0x4010, 0x8F);
+    apu_write(0x4013, 0x01);
+    apu_write(0x4015, 0x1A);
+    apu_write(0x4017, 0x80);
+    machine_cycles = 2000;  // the sample a third played
+    ApuState saved;
+    apu_save_state(saved, machine_cycles);
+    const uint8_t status = apu_read(0x4015);
+    ASSERT_EQ(status, 0x1A);
+    const ApuDmc dmc = apu->dmc;
+    const uint32_t next_step_in = frame_counter_next_step(*apu) - machine_cycles;
+
+    apu_reset();
+    EXPECT_EQ(apu_read(0x4015), 0x00);
+    machine_cycles = 50000;
+    apu_load_state(saved, machine_cycles);
+    EXPECT_EQ(apu_read(0x4015), status);
+    EXPECT_EQ(apu->square[1].length, 253);
+    EXPECT_EQ(apu->noise.length, 1);
+    EXPECT_EQ(apu->frame_counter.five_step, 1);
+    EXPECT_EQ(frame_counter_next_step(*apu) - machine_cycles, next_step_in)
+        << "the sequence goes on where it was";
+    EXPECT_EQ(apu->dmc.bytes_left, dmc.bytes_left);
+    EXPECT_EQ(apu->dmc.address, dmc.address);
+    EXPECT_EQ(apu->dmc.sample_buffer, dmc.sample_buffer);
+    EXPECT_EQ(apu->dmc.bits_remaining, dmc.bits_remaining);
+    EXPECT_EQ(apu->dmc.period, 54 * 65536) << "the registers' effects come back with them";
+    EXPECT_EQ(apu->dmc.irq_enabled, 1);
+    EXPECT_EQ(apu->dmc.sample_length, 17);
+}
+
+TEST_F(SoundState, AFileWithoutTheSoundLoadsItAtPowerOn) {
+    apu_write(0x4015, 0x01);
+    apu_write(0x4003, 0x08);
+    apu_write(0x4017, 0xC0);
+    ApuState power_on{};
+    power_on.dmc_bits_remaining = 8;
+    power_on.dmc_silence = 1;
+    machine_cycles = 1000;
+    apu_load_state(power_on, machine_cycles);
+    prepare_cpu();
+    EXPECT_EQ(apu_read(0x4015), 0x00);
+    EXPECT_EQ(apu->frame_counter.five_step, 0);
+    EXPECT_EQ(apu->frame_counter.irq_inhibit, 0);
+    EXPECT_EQ(apu_cycles_until_interrupt(machine_cycles, 0xFFFFFFFFu), 29829u) << "a new 4-step sequence";
+}
+
+TEST_F(SoundState, DamagedFieldsAreTakenInRange) {
+    ApuState damaged{};
+    damaged.frame_step = 9;
+    damaged.dmc_bits_remaining = 0;
+    damaged.dmc_bytes_left = 0xFFFF;
+    damaged.dmc_address = 0x1234;
+    apu_load_state(damaged, 0);
+    EXPECT_EQ(apu->frame_counter.step, 0);
+    EXPECT_EQ(apu->dmc.bits_remaining, 8);
+    EXPECT_EQ(apu->dmc.bytes_left, 4081);
+    EXPECT_EQ(apu->dmc.address, 0x9234);
+}
+
+}  // namespace
