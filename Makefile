@@ -5,30 +5,42 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ROM ?= $(BUILD_DIR)/demo.nes
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test soak bench test-sanitize fuzz clean
+# What playing needs: the two programs and the demo cartridge.
+PLAY_TARGETS = tarnwick tarnwick-headless demo_nes
+
+.PHONY: all deps deps-play configure build run test soak bench test-sanitize fuzz clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
+deps-play:
+	@scripts/install-deps.sh play
+
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 configure: $(BUILD_DIR)/CMakeCache.txt
 
-build: deps configure
+# Configured again each time, so that a build directory first made by `make run`, without the test
+# packages, gains the tests once `make deps` has installed them.
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	$(BUILD_DIR)/tarnwick $(ROM)
+# Only what playing needs is installed and built. The ROM path is quoted, so that one with spaces works
+# (make run ROM="my games/x.nes"); the program's failure status fails the make.
+run: deps-play configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PLAY_TARGETS)
+	$(BUILD_DIR)/tarnwick "$(ROM)"
 
 # The soak runs (tests/soak) are long: `make soak` runs them on their own.
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE soak
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 600 -LE soak
 
 soak: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 1800 -L soak
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 1800 -L soak
 
 bench: build
 	scripts/bench.sh $(BUILD_DIR)
