@@ -39,7 +39,7 @@ static int32_t program_bank(int high) {
 static void apply_registers() {
     prg16k_8000(program_bank(0));
     prg16k_c000(program_bank(1));
-    mirror_from_two_bits(action53.mode);
+    mirror_from_mmc1_bits(action53.mode);
 }
 
 static void write_select(int32_t, int32_t address, int32_t value) {

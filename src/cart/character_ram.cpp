@@ -6,6 +6,7 @@
 #include "cart/cart.h"
 #include "cart/mapper.h"
 #include "machine/machine.h"
+#include "machine/ppu.h"
 
 constexpr size_t BANK_SIZE = 8192;
 constexpr int32_t BANK_COUNT = CHARACTER_RAM_SIZE / BANK_SIZE;
@@ -24,6 +25,7 @@ void character_ram_switch(int32_t shown, int32_t bank) {
     if (PpuSpace == nullptr || (shown & (BANK_COUNT - 1)) == (bank & (BANK_COUNT - 1))) {
         return;
     }
+    ppu_close_band();  // as a switch of character ROM: the lines drawn so far keep the old patterns
     std::memcpy(bank_memory(shown), PpuSpace, BANK_SIZE);
     std::memcpy(PpuSpace, bank_memory(bank), BANK_SIZE);
 }

@@ -120,9 +120,9 @@ constexpr int32_t MAPPER_INTERFACE_VERSION = 65536;
 // pattern tables as RAM; and the arrangement the header names (bit 0 of byte 6: 1 = vertical).
 void chr_power_up(const CartSummary* summary);
 void mirror_from_header(const CartSummary* summary);
-// The arrangement as MMC1 and Action 53 encode it in the two low bits of `code`: lower single screen,
-// upper single screen, vertical, horizontal.
-void mirror_from_two_bits(int32_t code);
+// The arrangement in MMC1's order of its two mirroring bits, which Action 53 keeps (the low two bits of
+// `code`): lower single screen, upper single screen, vertical, horizontal.
+void mirror_from_mmc1_bits(int32_t code);
 // The single screen of the upper page of nametable memory ($2400) or of the lower one ($2000).
 void mirror_single_screen(bool upper);
 

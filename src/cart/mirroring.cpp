@@ -71,7 +71,7 @@ void mirror_from_header(const CartSummary* summary) {
     }
 }
 
-void mirror_from_two_bits(int32_t code) {
+void mirror_from_mmc1_bits(int32_t code) {
     switch (code & 3) {
         case 0:
             mirror_single_2000();
@@ -88,4 +88,4 @@ void mirror_from_two_bits(int32_t code) {
     }
 }
 
-void mirror_single_screen(bool upper) { mirror_from_two_bits(upper ? 1 : 0); }
+void mirror_single_screen(bool upper) { mirror_from_mmc1_bits(upper ? 1 : 0); }

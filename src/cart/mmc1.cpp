@@ -34,7 +34,7 @@ constexpr uint8_t LAST_BANK_OF_HALF = 0x0F;
 
 // Every completed register and every reset re-applies all of the board's choices at once.
 static void apply_registers() {
-    mirror_from_two_bits(mmc1.control);
+    mirror_from_mmc1_bits(mmc1.control);
     if (summary->has_character_rom == 1) {
         if (mmc1.control & 0x10) {
             chr4k_0000(mmc1.chr0);

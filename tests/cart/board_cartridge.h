@@ -23,6 +23,11 @@ struct BoardCheck {
     std::vector<int> bytes;
 };
 
+// What the cartridges' mark_nametables writes: the first byte of the lower page of nametable memory, and
+// of the upper one.
+constexpr int A = 0xAA;
+constexpr int B = 0xBB;
+
 BoardResults run_board_cartridge(const std::string& board, size_t result_count);
 // The same with the headless input script `script` for `frames` frames; the results are those of the
 // state file the script's last F5 saved.

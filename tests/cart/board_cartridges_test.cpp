@@ -3,13 +3,6 @@
 #include "bmp_reader.h"
 #include "board_cartridge.h"
 
-namespace {
-
-constexpr int A = 0xAA;  // first byte of the lower page of nametable memory
-constexpr int B = 0xBB;  // and of the upper page
-
-}  // namespace
-
 TEST(BoardCartridges, Mmc1) {
     expect_board_checks("mmc1", {
                                     {"power-on: $8000 switched, the last bank at $C000", {0, 7}},

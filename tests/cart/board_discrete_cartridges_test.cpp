@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr int A = 0xAA;  // first byte of the lower page of nametable memory
-constexpr int B = 0xBB;  // and of the upper page
-
 // A copy of the cartridge of `board` that names `mapper` in its header, with `flags` added to header byte
 // 6, beside the original; its name.
 std::string cartridge_as_mapper(const std::string& board, int mapper, uint8_t flags) {
@@ -140,8 +137,8 @@ TEST(DiscreteBoardCartridges, Action53) {
 TEST(DiscreteBoardCartridges, AStateLoadPutsTheBoardBack) {
     constexpr size_t RECORDED = 64;
     const std::string save_early_load_late = "1 press F5\n1 release F5\n12 press F8\n12 release F8\n";
-    for (const char* board :
-         {"gxrom", "namco108", "unrom512", "action53", "camerica", "nina001", "irem74161"}) {
+    for (const char* board : {"gxrom", "namco108", "unrom512", "action53", "camerica", "nina001", "irem74161",
+                              "un1rom", "quattro", "jaleco_jf05", "bnrom"}) {
         BoardResults straight = run_board_cartridge(board, RECORDED);
         BoardResults just_loaded = run_board_cartridge_script(
             board, RECORDED, save_early_load_late + "12 press F5\n12 release F5\n", 14);
@@ -206,4 +203,34 @@ TEST(DiscreteBoardCartridges, Irem74161BothWirings) {
               {"and clear horizontal", {3, 7, 9, A, A, B, B}}},
              0x08},
         });
+}
+
+TEST(DiscreteBoardCartridges, LatchBoards) {
+    expect_board_checks("un1rom", {
+                                      {"power-on: the first bank in both windows", {0, 0}},
+                                      {"$8000: bank 5 at $C000", {0, 5}},
+                                      {"$FFFF: bank 3", {0, 3}},
+                                      {"bank 15 wraps to the last", {0, 7}},
+                                  });
+    expect_board_checks("quattro", {
+                                       {"power-on: block 0, its last bank fixed", {0, 3}},
+                                       {"$C000: bank 2", {2, 3}},
+                                       {"$8000: block 3 keeps bank 2 of it", {14, 15}},
+                                       {"$FFFF: bank 1", {13, 15}},
+                                       {"$BFFF: block 1", {5, 7}},
+                                   });
+    expect_board_checks("jaleco_jf05", {
+                                           {"power-on: character bank 0", {0}},
+                                           {"$01: bank 2", {2}},
+                                           {"$02: bank 1", {1}},
+                                           {"$03: bank 3", {3}},
+                                           {"nothing at $8000", {3}},
+                                           {"no work RAM behind the latch", {0}},
+                                       });
+    expect_board_checks("bnrom", {
+                                     {"power-on: the first 32 KB", {0, 1}},
+                                     {"$8000: bank 1", {2, 3}},
+                                     {"$FFFF: bank 3", {6, 7}},
+                                     {"$7FFD is work RAM", {6, 7, 0x5A}},
+                                 });
 }

@@ -34,18 +34,7 @@ OUTER_BANK     = $81
     record_cpu $C000
 .endmacro
 
-.segment "CODE"
-reset:
-    console_start
-    copy_ram_code
-    jmp checks
-
-nmi:
-irq:
-    rti
-
-.segment "RAMCODE"
-checks:
+    board_checks_from_ram
     record_windows                      ; power-on: the outer bank at its highest, the last 32 KB
     write_register MODE, %000010        ; 32 KB banks of a 32 KB game, vertical
     write_register OUTER_BANK, 1
@@ -84,7 +73,4 @@ checks:
     jsr record_nametables
     finish_board_test
 
-    board_test_routines
-
-.segment "VECTORS"
-    .word nmi, reset, irq
+    board_checks_end

@@ -14,32 +14,16 @@
 .segment "FIXED"
     .byte 7
 
-.macro store value, address
-    lda #value
-    sta address
-    record_cpu $8000
-    record_cpu $C000
-.endmacro
-
-.segment "CODE"
-reset:
-    console_start
+    board_checks_from_rom
     jsr mark_nametables
     record_cpu $8000                    ; power-on: bank 0, the last bank at $C000
     record_cpu $C000
-    store $03, $C000
-    store $05, $8000
-    store $10, $9000
+    store_then_record_halves $03, $C000
+    store_then_record_halves $05, $8000
+    store_then_record_halves $10, $9000
     jsr record_nametables
-    store $00, $9FFF
+    store_then_record_halves $00, $9FFF
     jsr record_nametables
     finish_board_test
 
-nmi:
-irq:
-    rti
-
-    board_test_routines
-
-.segment "VECTORS"
-    .word nmi, reset, irq
+    board_checks_end

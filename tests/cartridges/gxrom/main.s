@@ -8,12 +8,7 @@
     .byte "NES", $1A, 8, 4, $21, $40    ; mapper 66, 128 KB program, 32 KB character ROM, vertical
     .res 8, 0
 
-.segment "FIRST"
-    .byte 0
-.segment "HOME"
-    .byte 1
-.segment "BANKS"
-    numbered_banks 2, 6, $4000
+    first_32k_banks
 
 ; One store of the register and what the four windows then show.
 .macro select value, address
@@ -23,18 +18,7 @@
     jsr record_windows
 .endmacro
 
-.segment "CODE"
-reset:
-    console_start
-    copy_ram_code
-    jmp checks
-
-nmi:
-irq:
-    rti
-
-.segment "RAMCODE"
-checks:
+    board_checks_from_ram
     jsr mark_nametables
     jsr record_windows                  ; power-on: the first 32 KB, the first 8 KB of pictures
     select $21, $8000
@@ -51,10 +35,7 @@ record_windows:
     record_ppu $1000
     rts
 
-    board_test_routines
-
-.segment "VECTORS"
-    .word nmi, reset, irq
+    board_checks_end
 
 .segment "CHARS"
     numbered_banks 0, 8, $1000

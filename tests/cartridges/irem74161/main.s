@@ -25,9 +25,7 @@ REGISTER = $8000
     jsr record_nametables
 .endmacro
 
-.segment "CODE"
-reset:
-    console_start
+    board_checks_from_rom
     jsr mark_nametables
     record_cpu $8000                    ; power-on: bank 0, the last bank at $C000
     record_cpu $C000
@@ -35,14 +33,7 @@ reset:
     store $93                           ; program 3, pictures 9, bit 3 clear
     finish_board_test
 
-nmi:
-irq:
-    rti
-
-    board_test_routines
-
-.segment "VECTORS"
-    .word nmi, reset, irq
+    board_checks_end
 
 .segment "CHARS"
     numbered_banks 0, 16, $2000

@@ -24,9 +24,7 @@ DATA   = $8001
     sta DATA
 .endmacro
 
-.segment "CODE"
-reset:
-    console_start
+    board_checks_from_rom
     jsr mark_nametables
     jsr record_program                  ; power-on: banks 0 and 1, then the last two
     bank 6, 3
@@ -51,10 +49,6 @@ reset:
     jsr record_nametables
     finish_board_test
 
-nmi:
-irq:
-    rti
-
 record_program:
     record_cpu $8000
     record_cpu $A000
@@ -62,10 +56,7 @@ record_program:
     record_cpu $E000
     rts
 
-    board_test_routines
-
-.segment "VECTORS"
-    .word nmi, reset, irq
+    board_checks_end
 
 .segment "CHARS"
     numbered_banks 0, 128, $400

@@ -8,30 +8,14 @@
     .byte "NES", $1A, 8, 4, $21, $20    ; mapper 34, 128 KB program, 32 KB character ROM, vertical
     .res 8, 0
 
-.segment "FIRST"
-    .byte 0
-.segment "HOME"
-    .byte 1
-.segment "BANKS"
-    numbered_banks 2, 6, $4000
+    first_32k_banks
 
 .macro store value, address
     lda #value
     sta address
 .endmacro
 
-.segment "CODE"
-reset:
-    console_start
-    copy_ram_code
-    jmp checks
-
-nmi:
-irq:
-    rti
-
-.segment "RAMCODE"
-checks:
+    board_checks_from_ram
     jsr mark_nametables
     jsr record_windows                  ; power-on: the first 32 KB, the first 8 KB of pictures
     store $01, $7FFD
@@ -52,10 +36,7 @@ record_windows:
     record_ppu $1000
     rts
 
-    board_test_routines
-
-.segment "VECTORS"
-    .word nmi, reset, irq
+    board_checks_end
 
 .segment "CHARS"
     numbered_banks 0, 8, $1000

@@ -21,9 +21,7 @@ REGISTER = $8000
     sta REGISTER
 .endmacro
 
-.segment "CODE"
-reset:
-    console_start
+    board_checks_from_rom
     record_cpu $8000                    ; power-on: bank 0, the last bank fixed at $C000
     record_cpu $C000
     write_register $05
@@ -54,11 +52,4 @@ reset:
     jsr record_nametables
     finish_board_test
 
-nmi:
-irq:
-    rti
-
-    board_test_routines
-
-.segment "VECTORS"
-    .word nmi, reset, irq
+    board_checks_end
