@@ -10,8 +10,16 @@
 
 using StateLayout = StateTest;
 
+// A board's character RAM as a game left it: every byte told apart by its offset.
+static void fill_character_ram() {
+    for (size_t offset = 0; offset < CHARACTER_RAM_SIZE; offset++) {
+        character_ram[offset] = static_cast<uint8_t>(offset * 7 + (offset >> 10));
+    }
+}
+
 TEST_F(StateLayout, EveryFieldSitsAtItsOffsetLittleEndian) {
     fill_known_state();
+    fill_character_ram();
     std::vector<uint8_t> file = state_encode(registers);
     ASSERT_GE(file.size(), 82320u);
     // The extension block follows the fixed layout: its tag, then the length of the rest.
@@ -53,6 +61,7 @@ TEST_F(StateLayout, EveryFieldSitsAtItsOffsetLittleEndian) {
         {65544, ppu_space.data(), 16384, "PpuSpace"},
         {81928, sprite_ram.data(), 256, "SpriteRam"},
         {82244, mapper_state, 64, "mapper_state"},
+        {82324, character_ram, CHARACTER_RAM_SIZE, "extension: the banked character RAM"},
     };
     for (const Block& block : blocks) {
         EXPECT_EQ(std::memcmp(file.data() + block.offset, block.memory, block.size), 0) << block.name;
@@ -61,6 +70,8 @@ TEST_F(StateLayout, EveryFieldSitsAtItsOffsetLittleEndian) {
 
 TEST_F(StateLayout, DecodingPutsBackWhatEncodingTook) {
     fill_known_state();
+    fill_character_ram();
+    const std::vector<uint8_t> saved_character_ram(character_ram, character_ram + CHARACTER_RAM_SIZE);
     const std::vector<uint8_t> file = state_encode(registers);
     const std::vector<uint8_t> saved_cpu = cpu_space, saved_ppu = ppu_space, saved_sprites = sprite_ram;
     const PpuRegisterBlock saved_block = ppu_registers;
@@ -79,6 +90,7 @@ TEST_F(StateLayout, DecodingPutsBackWhatEncodingTook) {
         TearDown();  // all memories and records cleared
         SetUp();
         std::memset(mapper_state, 0, MAPPER_STATE_SIZE);
+        std::memset(character_ram, 0x77, CHARACTER_RAM_SIZE);
         static const ReadHandlerEntry no_reads[1] = {};
         registers.memory = cpu_space.data();
         registers.read_handlers = no_reads;
@@ -104,6 +116,11 @@ TEST_F(StateLayout, DecodingPutsBackWhatEncodingTook) {
         EXPECT_EQ(ppu_latches.read_buffer, whole ? 0x5C : 0) << c.name;
         EXPECT_EQ(ppu_latches.temporary_address, whole ? 0x616F : 0) << c.name;
         EXPECT_EQ(ppu_latches.fine_x, whole ? 0x05 : 0) << c.name;
+        // And the character RAM is cleared, as at power-on.
+        std::vector<uint8_t> character_ram_found(character_ram, character_ram + CHARACTER_RAM_SIZE);
+        EXPECT_EQ(character_ram_found,
+                  whole ? saved_character_ram : std::vector<uint8_t>(CHARACTER_RAM_SIZE, 0))
+            << c.name;
     }
     // Encoding the machine decoded from the whole file gives the same file.
     TearDown();
