@@ -30,9 +30,9 @@ TEST_F(InesTest, MapperNumberTakesByteSevenOnlyWhenBytesEightToFifteenAreZero) {
 }
 
 // An NES 2.0 header (bits 2-3 of byte 7 are 10) fills bytes 8-15 on purpose: byte 7 counts whatever
-// they hold, and the low nibble of byte 8 gives mapper bits 8-11. The mark is believed only when the
-// sizes the NES 2.0 fields give (byte 9 extends the bank counts) fit in the file; otherwise the header
-// is an old one whose text happens to show the mark.
+// they hold, the low nibble of byte 8 gives mapper bits 8-11 and its high nibble the board variant. The mark
+// is believed only when the sizes the NES 2.0 fields give (byte 9 extends the bank counts) fit in the file;
+// otherwise the header is an old one whose text happens to show the mark.
 TEST_F(InesTest, Nes2HeaderKeepsTheMapperOfByteSeven) {
     struct Case {
         uint8_t byte7;
@@ -40,13 +40,15 @@ TEST_F(InesTest, Nes2HeaderKeepsTheMapperOfByteSeven) {
         uint8_t byte9;   // upper bits of the bank counts
         uint8_t byte10;  // program RAM size, set in most NES 2.0 headers
         int mapper;
+        int submapper;  // -1: the header names none
     } cases[] = {
-        {0x48, 0x00, 0x00, 0x07, 0x44},
-        {0x48, 0x30, 0x00, 0x70, 0x44},  // the submapper in byte 8's high nibble
-        {0x48, 0x02, 0x00, 0x00, 0x244},
-        {0x44, 0x00, 0x00, 0x07, 4},  // bits 2-3 = 01: an old header with noise
-        {0x48, 0x00, 0x01, 0x07, 4},  // 257 program banks do not fit in the file: not NES 2.0
-        {'H', 'e', 'l', 'l', 4},      // text in bytes 7-15 that shows the mark by chance
+        {0x48, 0x00, 0x00, 0x07, 0x44, 0},
+        {0x48, 0x30, 0x00, 0x70, 0x44, 3},  // the submapper in byte 8's high nibble
+        {0x48, 0x02, 0x00, 0x00, 0x244, 0},
+        {0x48, 0xF1, 0x00, 0x00, 0x144, 15},
+        {0x44, 0x30, 0x00, 0x07, 4, -1},  // bits 2-3 = 01: an old header with noise
+        {0x48, 0x30, 0x01, 0x07, 4, -1},  // 257 program banks do not fit in the file: not NES 2.0
+        {'H', 'e', 'l', 'l', 4, -1},      // text in bytes 7-15 that shows the mark by chance
     };
     for (const Case& c : cases) {
         ImageLayout layout;
@@ -57,6 +59,8 @@ TEST_F(InesTest, Nes2HeaderKeepsTheMapperOfByteSeven) {
         layout.tail[2] = c.byte10;
         ASSERT_EQ(cart_load(write_image("nes2.nes", make_image(layout))), 1);
         EXPECT_EQ(cartridge_info.mapper, c.mapper) << "byte7 " << int(c.byte7) << " byte8 " << int(c.byte8);
+        EXPECT_EQ(cartridge_info.submapper, c.submapper)
+            << "byte7 " << int(c.byte7) << " byte8 " << int(c.byte8);
         cart_unload();
     }
 }
