@@ -50,15 +50,29 @@ GameRun run_game(const std::string& image, int frames, const std::string& script
 
 TEST(StateGame, F8ReturnsTheGameToThePictureSavedByF5) {
     REQUIRE_TESTDATA("games");
-    const char* const games[] = {"hello_mmc3", "full_game"};
-    const std::string save = "100 press F5\n101 release F5\n";
-    const std::string save_then_load = save + "250 press F8\n251 release F8\n";
-    for (const char* game : games) {
-        std::string image = testdata_path(std::string("games/") + game + ".nes");
-        ASSERT_FALSE(image.empty()) << game;
-        GameRun at_save = run_game(image, 110, save);
-        GameRun loaded = run_game(image, 260, save_then_load);
-        GameRun played_on = run_game(image, 260, save);
+    // Games on an MMC3, on NROM and on GxROM, each in its folder of the shared test material; Lala waits on
+    // its title for Start and then tells its story line by line.
+    struct Game {
+        const char* path;
+        std::string keys_before_the_save;
+        int save_frame;
+    } games[] = {
+        {"games/hello_mmc3", "", 100},
+        {"games/full_game", "", 100},
+        {"boards/lala", "100 press Enter\n111 release Enter\n", 300},
+    };
+    for (const Game& entry : games) {
+        std::string image = testdata_path(std::string(entry.path) + ".nes");
+        ASSERT_FALSE(image.empty()) << entry.path;
+        std::string game = std::filesystem::path(entry.path).filename().string();
+        const int save_frame = entry.save_frame, load_frame = entry.save_frame + 150;
+        const std::string save = entry.keys_before_the_save + std::to_string(save_frame) + " press F5\n" +
+                                 std::to_string(save_frame + 1) + " release F5\n";
+        const std::string save_then_load = save + std::to_string(load_frame) + " press F8\n" +
+                                           std::to_string(load_frame + 1) + " release F8\n";
+        GameRun at_save = run_game(image, save_frame + 10, save);
+        GameRun loaded = run_game(image, load_frame + 10, save_then_load);
+        GameRun played_on = run_game(image, load_frame + 10, save);
         ASSERT_FALSE(at_save.screenshot.empty()) << game;
         // The fixed layout and the extension block.
         EXPECT_GE(std::filesystem::file_size(at_save.directory + "/" + game + ".sq0"), 82312u + 8) << game;
