@@ -1,5 +1,9 @@
 // The iNES loader on any bytes: the image check, the load with its battery file, the power-on that
-// installs the board, and the unload that writes the battery file back.
+// installs the board, and the unload that writes the battery file back; and the same bytes through a
+// pipe, which the loader reads once, as a shell's <(command) hands an image over.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "cart/cart.h"
@@ -26,5 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     cart_unload();
     mapper_uninstall();
+
+    // The pipe takes what fits in it without a reader; a larger input is tried as a file only.
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return 0;
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    const bool whole = size == 0 || write(ends[1], data, size) == static_cast<ssize_t>(size);
+    close(ends[1]);
+    if (whole) {
+        fuzz_require(machine_load("/proc/self/fd/" + std::to_string(ends[0])) == loaded,
+                     "an image through a pipe loads otherwise than from a file");
+        cart_unload();
+        mapper_uninstall();
+    }
+    close(ends[0]);
     return 0;
 }
