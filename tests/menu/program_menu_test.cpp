@@ -1,6 +1,7 @@
 // The menu in the whole program: tarnwick-headless runs a test cartridge with a script that opens the
 // menu with Esc and works it with the mouse and the keyboard.
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "bmp_reader.h"
@@ -126,9 +127,10 @@ TEST_F(ProgramMenuRunTest, LoadRomReplacesTheGameOnlyWithAGoodImage) {
         std::string(SHOW_MENU) + "15 mouse 5 5\n18 mouse 10 13\n20 button left down\n21 button left up\n";
 
     // Esc leaves the dialog and the menu as it was, so the second Esc hides the menu: the old game runs on.
-    run_program(200, open_dialog +
-                         "25 type broken.nes\n28 press Enter\n29 release Enter\n100 press Esc\n101 release Esc\n"
-                         "150 press Esc\n151 release Esc\n");
+    run_program(200,
+                open_dialog +
+                    "25 type broken.nes\n28 press Enter\n29 release Enter\n100 press Esc\n101 release Esc\n"
+                    "150 press Esc\n151 release Esc\n");
     EXPECT_TRUE(shot("screen.bmp").pixels == shot("picture.bmp").pixels);
     std::filesystem::remove(directory + "/game.sav");  // written at the end of that run
 
@@ -137,4 +139,35 @@ TEST_F(ProgramMenuRunTest, LoadRomReplacesTheGameOnlyWithAGoodImage) {
     EXPECT_TRUE(shot("screen.bmp").pixels == shot("status_bar.bmp").pixels);
     // The new image has no battery: game.sav comes from the unloading of the old cartridge.
     EXPECT_TRUE(exists("game.sav")) << "the old cartridge's battery RAM was not written";
+}
+
+// What the player should know of appears over the picture too, for two seconds: a state file that is
+// missing or refused, a save that could not be written, a written screenshot.
+TEST_F(ProgramMenuRunTest, FailuresAndTheScreenshotAreSaidOverThePicture) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> prepare;  // given the test's directory
+        std::string script;
+        std::string line;
+    } cases[] = {
+        {"no state file", [](const std::string&) {}, "5 press F8\n6 release F8\n", "No state file game.sq0"},
+        {"a short state file",
+         [](const std::string& directory) {
+             write_binary_file(directory + "/game.sq0", {1, 2, 3});
+         },
+         "5 press F8\n6 release F8\n", "Not a state file: game.sq0"},
+        {"a save that cannot be written",
+         [](const std::string& directory) { std::filesystem::create_directory(directory + "/game.sq0"); },
+         "5 press F5\n6 release F5\n", "Cannot save game.sq0"},
+        {"a screenshot", [](const std::string&) {},
+         std::string(SHOW_MENU) + "15 mouse 5 5\n18 mouse 10 22\n20 button left down\n21 button left up\n",
+         "Screenshot saved: nes.bmp"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(directory + "/game.sq0");
+        c.prepare(directory);
+        run_program(40, c.script);
+        const int x = (SCREEN_WIDTH - FONT_WIDTH * static_cast<int>(c.line.size())) / 2;
+        EXPECT_TRUE(shows_text(shot("screen.bmp"), c.line, x, 226, 201)) << c.what;
+    }
 }
