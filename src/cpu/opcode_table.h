@@ -327,6 +327,8 @@ inline uint32_t execute_opcode(Registers& registers, uint8_t opcode) {
     case 0xFF: return run<modify<absolute_x, isc>, 7>(registers);
     }
     // clang-format on
+    // Every value of the byte has its line above; this tells the compiler so.
+    __builtin_unreachable();
 }
 
 }  // namespace cpu
