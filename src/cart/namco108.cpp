@@ -7,7 +7,7 @@
 //   88  (NAMCOT-3443)        the 2 KB banks come from the first 64 KB of character ROM, the 1 KB banks
 //                            from the second
 //   95  (NAMCOT-3425)        bit 5 of registers 0 and 1 picks the page of nametable memory shown at
-//                            $2000-$27FF and at $2800-$2FFF (Dragon Buster)
+//                            $2000-$27FF and at $2800-$2FFF (Dragon Buster), from power-on on
 //   154 (NAMCOT-3453)        as 88, and bit 6 of every write to $8000-$FFFF picks the lower (0) or the
 //                            upper (1) single screen (Devil Man)
 #include "cart/mapper.h"
@@ -33,21 +33,11 @@ constexpr int32_t SECOND_64K = 0x40;  // in 1 KB units
 
 static bool splits_character_rom() { return wiring == Wiring::namcot3443 || wiring == Wiring::namcot3453; }
 
-// Both halves on one page are single screens; the lower page above the upper is the horizontal
-// arrangement. The upper page above the lower has no arrangement of its own here and is shown as
-// horizontal too.
+// Nametables $2000 and $2400 show the page of register 0's bit 5, $2800 and $2C00 that of register 1's.
 static void apply_nametable_pages() {
-    switch (namco.nametable_pages) {
-        case 0:
-            mirror_single_2000();
-            break;
-        case 3:
-            mirror_single_2400();
-            break;
-        default:
-            mirror_horizontal();
-            break;
-    }
+    int lower = namco.nametable_pages & 1, upper = (namco.nametable_pages >> 1) & 1;
+    const int pages[4] = {lower, lower, upper, upper};
+    mirror_pages(pages);
 }
 
 static void write_bank_data(int32_t value) {
@@ -96,7 +86,11 @@ static void power_up_wired(Wiring board_wiring, const CartSummary* summary) {
     prg8k_a000(1);
     prg16k_c000(-1);
     chr_power_up(summary);
-    mirror_from_header(summary);
+    if (wiring == Wiring::namcot3425) {
+        apply_nametable_pages();  // the registers' bits, not the header, wire the nametables
+    } else {
+        mirror_from_header(summary);
+    }
 }
 
 template <Wiring board_wiring>
@@ -106,13 +100,28 @@ void power_up(const CartSummary* summary) {
 
 constexpr MapperField state_fields[] = {namco.bank_select, namco.nametable_pages};
 
-const MapperBoard namco108_board = {
-    .descriptor = {206}, .power_up = power_up<Wiring::namco108>, .state_fields = state_fields};
-const MapperBoard namcot3446_board = {
-    .descriptor = {76}, .power_up = power_up<Wiring::namcot3446>, .state_fields = state_fields};
-const MapperBoard namcot3443_board = {
-    .descriptor = {88}, .power_up = power_up<Wiring::namcot3443>, .state_fields = state_fields};
-const MapperBoard namcot3425_board = {
-    .descriptor = {95}, .power_up = power_up<Wiring::namcot3425>, .state_fields = state_fields};
-const MapperBoard namcot3453_board = {
-    .descriptor = {154}, .power_up = power_up<Wiring::namcot3453>, .state_fields = state_fields};
+// An arrangement of NAMCOT-3425's that no mirroring code names is rebuilt from its bits.
+static void after_state_load() {
+    if (wiring == Wiring::namcot3425) apply_nametable_pages();
+}
+
+const MapperBoard namco108_board = {.descriptor = {206},
+                                    .power_up = power_up<Wiring::namco108>,
+                                    .state_fields = state_fields,
+                                    .after_state_load = after_state_load};
+const MapperBoard namcot3446_board = {.descriptor = {76},
+                                      .power_up = power_up<Wiring::namcot3446>,
+                                      .state_fields = state_fields,
+                                      .after_state_load = after_state_load};
+const MapperBoard namcot3443_board = {.descriptor = {88},
+                                      .power_up = power_up<Wiring::namcot3443>,
+                                      .state_fields = state_fields,
+                                      .after_state_load = after_state_load};
+const MapperBoard namcot3425_board = {.descriptor = {95},
+                                      .power_up = power_up<Wiring::namcot3425>,
+                                      .state_fields = state_fields,
+                                      .after_state_load = after_state_load};
+const MapperBoard namcot3453_board = {.descriptor = {154},
+                                      .power_up = power_up<Wiring::namcot3453>,
+                                      .state_fields = state_fields,
+                                      .after_state_load = after_state_load};

@@ -352,9 +352,9 @@ TEST_F(MapperFramework, PowerOnMirroringComesFromHeaderBitZeroAlone) {
     for (const Case& c : cases) {
         for (const MapperBoard* board : mapper_boards()) {
             int number = board->descriptor.number;
-            // MMC1 sets its own arrangement at power-on, TxSROM takes it from its character banks, and
-            // UNROM 512 reads bit 3 as part of its wiring.
-            if (number == 1 || number == 118 || number == 30) continue;
+            // MMC1 sets its own arrangement at power-on, TxSROM and NAMCOT-3425 take it from their
+            // character banks, and UNROM 512 reads bit 3 as part of its wiring.
+            if (number == 1 || number == 118 || number == 95 || number == 30) continue;
             ASSERT_EQ(install(number, 2, 1, c.header_byte6), 1);
             EXPECT_EQ(cartridge_info.mirroring, c.mode)
                 << "mapper " << number << " header " << int{c.header_byte6};
