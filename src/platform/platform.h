@@ -93,6 +93,9 @@ void screen_present();
 // Asked before screen_open, it takes effect when the window opens.
 void screen_set_full_screen(bool full_screen);
 bool screen_full_screen();
+// The window's size as a multiple of the picture's (3 unless asked); asked before screen_open, it is the
+// size the window opens with.
+void screen_set_scale(int scale);
 // The window's title; asked before screen_open, it is the title the window opens with.
 void screen_set_title(const std::string& title);
 const std::string& screen_title();

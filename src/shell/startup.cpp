@@ -13,6 +13,7 @@
 #include "machine/video.h"
 #include "menu/menu.h"
 #include "platform/platform.h"
+#include "shell/command_line.h"
 #include "shell/config.h"
 #include "shell/shell.h"
 #include "sound/audio.h"
@@ -126,11 +127,24 @@ constexpr int EXIT_USAGE = 2;
 int tarnwick_main(int argc, char** argv) {
     menu_build();
     std::printf("Tarnwick v%s\nWritten by the Tarnwick developers\n", PROGRAM_VERSION);
-    if (argc <= 1) {
+    CommandLine line = command_line_read(argc, argv);
+    if (!line.refusal.empty()) {
+        std::fflush(stdout);
+        print_message(line.refusal, "Error");
+        command_line_print_usage();
+        return EXIT_USAGE;
+    }
+    if (line.help) {
+        command_line_print_usage();
+        return EXIT_PLAYED;
+    }
+    if (!line.image_given) {
         std::printf("use: Tarnwick rom.nes\n");
         return EXIT_USAGE;
     }
-    image_argument = argv[1];
+    image_argument = line.image;
+    if (line.full_screen) screen_set_full_screen(true);
+    if (line.scale > 0) screen_set_scale(line.scale);
     for (int (*step)() : START_UP) {
         if (!step()) return EXIT_REFUSED;
     }

@@ -74,6 +74,46 @@ TEST(Startup, RefusedImagesEndWithOneErrorLine) {
     }
 }
 
+// Options come before the image's name: --help and --version print the usage with every option, one not
+// known (or --scale without a size from 1 to 8) is refused with the usage; after the name nothing counts.
+TEST(Startup, OptionsBeforeTheImage) {
+    std::string directory = make_temporary_directory("startup");
+    const std::string usage = BANNER + "use: Tarnwick rom.nes\n";
+    const std::string scale_refused = "Error: --scale needs a whole number from 1 to 8\n";
+    struct Case {
+        std::string arguments;
+        int status;
+        bool usage_printed;
+        std::string errors;
+    } cases[] = {
+        {"--help", 0, true, ""},
+        {"--version", 0, true, ""},
+        {"--bogus game.nes", 2, true, "Error: unknown option --bogus\n"},
+        {"-x", 2, true, "Error: unknown option -x\n"},
+        {"--scale", 2, true, scale_refused},
+        {"--scale 0 game.nes", 2, true, scale_refused},
+        {"--scale 9 game.nes", 2, true, scale_refused},
+        {"--scale two game.nes", 2, true, scale_refused},
+        {"--fullscreen --scale 2 missing.nes", 1, false, "Error: cannot find rom image missing.nes\n"},
+        {"-- -dash.nes", 1, false, "Error: cannot find rom image -dash.nes\n"},
+        {"missing.nes --bogus", 1, false, "Error: cannot find rom image missing.nes\n"},
+    };
+    for (const Case& c : cases) {
+        Streams streams = run(TARNWICK_PROGRAM, c.arguments, directory);
+        EXPECT_EQ(streams.status, c.status) << c.arguments;
+        EXPECT_EQ(streams.errors, c.errors) << c.arguments;
+        if (!c.usage_printed) {
+            EXPECT_EQ(streams.output, BANNER) << c.arguments;
+            continue;
+        }
+        EXPECT_EQ(streams.output.rfind(usage, 0), 0u) << c.arguments << ": " << streams.output;
+        for (const char* option : {"--fullscreen", "--scale N", "--help", "--version"}) {
+            EXPECT_NE(streams.output.find(option), std::string::npos) << c.arguments << ": " << option;
+        }
+        EXPECT_FALSE(std::filesystem::exists(directory + "/cfg.ini")) << c.arguments << ": the program ran";
+    }
+}
+
 // Without a display the windowed program refuses instead of running where nobody sees it; a window that
 // cannot be opened says why, in one line.
 TEST(Startup, NoWindowWithoutADisplay) {

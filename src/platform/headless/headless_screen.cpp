@@ -40,6 +40,8 @@ void screen_present() {
 void screen_set_full_screen(bool wanted) { full_screen = wanted; }
 bool screen_full_screen() { return full_screen; }
 
+// No window: the size asked for changes nothing.
+void screen_set_scale(int) {}
 void screen_set_title(const std::string& wanted) { title = wanted; }
 const std::string& screen_title() { return title; }
 

@@ -24,6 +24,7 @@ struct Window {
 // apply when it opens.
 bool full_screen = false;
 std::string title = "Tarnwick";
+int window_scale = DEFAULT_SCALE;
 
 Window shown;
 
@@ -53,7 +54,7 @@ bool create_window() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video");
     shown.window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         SCREEN_WIDTH * DEFAULT_SCALE, SCREEN_HEIGHT * DEFAULT_SCALE, SDL_WINDOW_RESIZABLE);
+                         SCREEN_WIDTH * window_scale, SCREEN_HEIGHT * window_scale, SDL_WINDOW_RESIZABLE);
     if (shown.window == nullptr) return fail("window");
     screen_set_full_screen(full_screen);
     // The picture is small and scaled by whole multiples, which SDL's own software renderer does for a
@@ -129,6 +130,12 @@ void screen_set_full_screen(bool wanted) {
 }
 
 bool screen_full_screen() { return full_screen; }
+
+void screen_set_scale(int scale) {
+    if (scale <= 0) return;
+    window_scale = scale;
+    if (shown.window != nullptr) SDL_SetWindowSize(shown.window, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+}
 
 void screen_set_title(const std::string& wanted) {
     title = wanted;

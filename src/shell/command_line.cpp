@@ -1,0 +1,67 @@
+// The options are read only up to the image's name: the arguments after it were always ignored, and a
+// script that passes more must not start failing.
+#include "shell/command_line.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool read_scale(const char* text, int& scale) {
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *text == '\0' || *end != '\0' || value < 1 || value > SCALE_LIMIT) return false;
+    scale = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+CommandLine command_line_read(int argc, char** argv) {
+    CommandLine line;
+    for (int index = 1; index < argc; index++) {
+        const char* argument = argv[index];
+        if (std::strcmp(argument, "--") == 0) {
+            if (index + 1 < argc) {
+                line.image_given = true;
+                line.image = argv[index + 1];
+            }
+            return line;
+        }
+        if (argument[0] != '-' || argument[1] == '\0') {
+            line.image_given = true;
+            line.image = argument;
+            return line;
+        }
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "--version") == 0) {
+            line.help = true;
+        } else if (std::strcmp(argument, "--fullscreen") == 0) {
+            line.full_screen = true;
+        } else if (std::strcmp(argument, "--scale") == 0) {
+            if (index + 1 >= argc || !read_scale(argv[index + 1], line.scale)) {
+                line.refusal = "--scale needs a whole number from 1 to " + std::to_string(SCALE_LIMIT);
+                return line;
+            }
+            index++;
+        } else {
+            line.refusal = std::string("unknown option ") + argument;
+            return line;
+        }
+    }
+    return line;
+}
+
+void command_line_print_usage() {
+    std::printf(
+        "use: Tarnwick rom.nes\n"
+        "options, before the image's name:\n"
+        "  --fullscreen  start in full screen (F11 switches back)\n"
+        "  --scale N     a window N times the picture's size, 1 to %d (3 when not given)\n"
+        "  --help        this text, after the banner with the version\n"
+        "  --version     the same\n"
+        "  --            the end of the options, for a name that starts with -\n",
+        SCALE_LIMIT);
+}
