@@ -127,10 +127,16 @@ int32_t prg_bank_at(int32_t page, int32_t size) {
     return 0;  // the page holds no ROM bank at all (a damaged state file); bank 0 keeps the board sane
 }
 
-const uint8_t* chr4k_source(int32_t bank) {
-    if (ChrRom == nullptr || chr_rom_size < 0x1000) {
+const uint8_t* chr_bank_source(int32_t bank, int size_log2) {
+    size_t size = size_t{1} << size_log2;
+    if (ChrRom == nullptr || chr_rom_size < size) {
         return nullptr;
     }
-    // Character ROM comes in 8 KB units, so a 4 KB bank never straddles its end.
-    return ChrRom + window_offset(bank, 0x1000, chr_mask) % chr_rom_size;
+    // Character ROM comes in 8 KB units, so a bank of up to 8 KB never straddles its end.
+    return ChrRom + window_offset(bank, size, chr_mask) % chr_rom_size;
+}
+
+void chr8k_copy(const uint8_t* patterns) {
+    ppu_close_band();
+    if (PpuSpace != nullptr && patterns != nullptr) std::memcpy(PpuSpace, patterns, 0x2000);
 }

@@ -2,6 +2,7 @@
 // dispatch from mapper number to board, and the hooks that walk a board's registers for save states.
 #include "cart/mapper.h"
 #include "cart/cart.h"
+#include "machine/character_sets.h"
 #include "machine/pattern_latches.h"
 
 MapperHooks mapper_hooks;
@@ -19,6 +20,7 @@ static const MapperBoard* const boards[] = {
     &unrom_board,             // 2
     &cnrom_board,             // 3
     &mmc3_board,              // 4
+    &mmc5_board,              // 5
     &aorom_board,             // 7
     &mmc2_board,              // 9
     &mmc4_board,              // 10
@@ -138,6 +140,7 @@ static void empty_hooks() {
     mapper_hooks.scanline = nullptr;
     mapper_hooks.save_state = nullptr;
     mapper_hooks.load_state = nullptr;
+    mapper_hooks.read_expansion = nullptr;
 }
 
 int mapper_setup(int32_t number) {
@@ -153,6 +156,7 @@ int mapper_setup(int32_t number) {
     mapper_hooks.scanline = active_board->scanline;
     mapper_hooks.save_state = has_registers ? save_board_fields : mapper_save_state_default;
     mapper_hooks.load_state = has_registers ? load_board_fields : mapper_load_state_default;
+    mapper_hooks.read_expansion = active_board->read_expansion;
     return 1;
 }
 
@@ -187,7 +191,9 @@ int mapper_install(int32_t number) {
         mapper_uninstall();
         return 0;
     }
-    pattern_latches = PatternLatches{};  // a board that latches its patterns turns them on in power_up
+    // A board that latches its patterns or keeps two character sets turns them on in power_up.
+    pattern_latches = PatternLatches{};
+    character_sets = CharacterSets{};
     mapper_hooks.power_up(&cart_summary);
     return 1;
 }

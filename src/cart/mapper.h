@@ -35,6 +35,9 @@ struct MapperHooks {
     int32_t (*scanline)(int32_t line, int32_t ppu_mask);
     void (*save_state)(uint8_t* area);
     void (*load_state)(const uint8_t* area);
+    // The board's answer to a CPU read of $5000-$5FFF, for the boards with registers or memory there to
+    // read (MMC5); null for the others, whose reads there give 0.
+    uint8_t (*read_expansion)(int32_t address);
     // One per 4 KB page of the CPU's address space. The bus hands a board the writes to $4020-$5FFF
     // (pages 4 and 5) and $6000-$FFFF (pages 6-15) through them; the entries of pages 0-3 are never used.
     PageWriteHandler page_write_handlers[16];
@@ -71,6 +74,7 @@ struct MapperBoard {
     int32_t (*scanline)(int32_t line, int32_t ppu_mask) = mapper_scanline_default;
     std::span<const MapperField> state_fields = {};
     void (*after_state_load)() = nullptr;
+    uint8_t (*read_expansion)(int32_t address) = nullptr;
 };
 
 extern const MapperBoard nrom_board;
@@ -102,6 +106,7 @@ extern const MapperBoard namcot3453_board;
 extern const MapperBoard un1rom_board;
 extern const MapperBoard namco108_board;
 extern const MapperBoard camerica_quattro_board;
+extern const MapperBoard mmc5_board;
 extern const MapperBoard mmc2_board;
 extern const MapperBoard mmc4_board;
 
@@ -172,9 +177,11 @@ using BankSwitch = void (*)(int32_t bank);
 inline constexpr BankSwitch chr1k_windows[8] = {chr1k_0000, chr1k_0400, chr1k_0800, chr1k_0c00,
                                                 chr1k_1000, chr1k_1400, chr1k_1800, chr1k_1c00};
 
-// Where 4 KB character bank `bank` lies in ChrRom (null without character ROM), for a board that lets the
-// renderer read a bank it has not copied into PpuSpace.
-const uint8_t* chr4k_source(int32_t bank);
+// Where character bank `bank` of 2^size_log2 bytes lies in ChrRom (null without character ROM), for a
+// board that lets the renderer read a bank it has not copied into PpuSpace.
+const uint8_t* chr_bank_source(int32_t bank, int size_log2);
+// The 8 KB at `patterns` into the pattern tables of PpuSpace, as a character bank switch.
+void chr8k_copy(const uint8_t* patterns);
 
 // The PrgRom bank (in units of `size` bytes) whose bytes occupy CpuSpace from CPU page `page` on.
 int32_t prg_bank_at(int32_t page, int32_t size);
@@ -199,4 +206,6 @@ void mirror_four_screen();
 void mirror_by_two_bits(int32_t value);
 // Nametable quarter n ($2000 + $400 n) shows page pages[n] (0 or 1) of the console's nametable memory.
 void mirror_pages(const int pages[4]);
+// Nametable quarter n shows the 1 KB at memories[n]: the board's own memory, or PpuSpace's.
+void mirror_memories(uint8_t* const memories[4]);
 void chr_ram_mode();

@@ -26,6 +26,12 @@ void mirror_single_2400() {
 
 void mirror_four_screen() { set_mirroring(MIRRORING_FOUR_SCREEN); }
 
+void mirror_memories(uint8_t* const memories[4]) {
+    ppu_close_band();
+    ppu_set_nametable_memory(memories);
+    cartridge_info.mirroring = MIRRORING_BY_BOARD;
+}
+
 void mirror_by_two_bits(int32_t value) {
     switch (value & 3) {
         case 0:
@@ -44,6 +50,7 @@ void mirror_by_two_bits(int32_t value) {
 }
 
 void mirror_pages(const int pages[4]) {
+    ppu_close_band();
     cartridge_info.mirroring = ppu_set_nametable_pages(pages);
     if (cartridge_info.mirroring == MIRRORING_SINGLE_2000 ||
         cartridge_info.mirroring == MIRRORING_SINGLE_2400) {

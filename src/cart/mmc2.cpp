@@ -32,7 +32,7 @@ static void place_program() {
 static void point_renderer_at_banks() {
     for (int window = 0; window < 2; window++) {
         for (int latch = 0; latch < 2; latch++) {
-            pattern_latches.banks[window][latch] = chr4k_source(board.character[window][latch] & 0x1F);
+            pattern_latches.banks[window][latch] = chr_bank_source(board.character[window][latch] & 0x1F, 12);
         }
     }
 }

@@ -7,7 +7,8 @@
 //   $4000-$4013  while sound is off: sound registers, $4015 sound status: kept in CpuSpace
 //   $4014        sprite DMA (write), $4016/$4017 joypad ports
 //   $4018-$5FFF  nothing: reads give 0; writes from $4020 on reach the mapper's handler of pages 4 and 5
-//                (the registers of boards such as Action 53 and the NINA-03/06 sit there), else are dropped
+//                (the registers of boards such as Action 53 and the NINA-03/06 sit there), else are dropped;
+//                reads of $5000-$5FFF reach a board that reads there (MMC5)
 //   $6000-$7FFF  cartridge (battery) RAM, unless the mapper claims the page
 //   $8000-$FFFF  program ROM copied in by the mapper; writes reach the mapper's page handlers or nothing
 //
@@ -68,6 +69,9 @@ uint32_t cpu_bus_read(uint32_t address, const ReadHandlerEntry* /*entry*/) {
             cpu_read_left_no_trace();
             return 0xFF;
         case 0x4000:
+            if (address >= 0x5000 && mapper_hooks.read_expansion != nullptr) {
+                return mapper_hooks.read_expansion(static_cast<int32_t>(address));
+            }
             return io_register_read(address);
         default:
             cpu_read_left_no_trace();

@@ -34,11 +34,16 @@ int32_t ppu_set_nametable_pages(const int pages[4]) {
             return mode;
         }
     }
-    ppu_mirroring_mode = MIRRORING_BY_BOARD;
     if (PpuSpace != nullptr) {
-        for (int slot = 0; slot < 4; slot++) {
-            nametable_slots[slot] = PpuSpace + 0x2000 + 0x400 * (pages[slot] & 1);
-        }
+        uint8_t* memories[4];
+        for (int slot = 0; slot < 4; slot++) memories[slot] = PpuSpace + 0x2000 + 0x400 * (pages[slot] & 1);
+        ppu_set_nametable_memory(memories);
     }
+    ppu_mirroring_mode = MIRRORING_BY_BOARD;
     return MIRRORING_BY_BOARD;
+}
+
+void ppu_set_nametable_memory(uint8_t* const memories[4]) {
+    ppu_mirroring_mode = MIRRORING_BY_BOARD;
+    std::copy(memories, memories + 4, nametable_slots);
 }

@@ -79,6 +79,9 @@ void ppu_set_mirroring(int32_t mode);
 // Nametable n shows page pages[n] (0 or 1) of the console's 2 KB of nametable memory; answers the code
 // of the arrangement (MIRRORING_BY_BOARD when no other code describes it).
 int32_t ppu_set_nametable_pages(const int pages[4]);
+// Nametable n shows the 1 KB at memories[n], which a board may keep itself (MMC5's expansion RAM and
+// fill nametable); the arrangement's code becomes MIRRORING_BY_BOARD.
+void ppu_set_nametable_memory(uint8_t* const memories[4]);
 
 // Draws the open band of the picture with the state it was drawn with, before a change that the lines to
 // come must show: a register write, a board's character-bank switch or mirroring change. Outside the

@@ -2,6 +2,7 @@
 // of tiles, so each tile's number and attribute are looked up once for all its lines.
 #include <algorithm>
 
+#include "machine/character_sets.h"
 #include "machine/pattern_latches.h"
 #include "machine/ppu.h"
 #include "machine/renderer_bindings.h"
@@ -89,8 +90,8 @@ void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* pat
 template <bool covering>
 void draw_background(int first, int end, int scroll_address, int fine_x) {
     uint16_t address = static_cast<uint16_t>(scroll_address);
-    const uint8_t* patterns =
-        renderer_bindings.ppu_space + ((ppu_control() & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 0x1000 : 0);
+    const uint8_t* patterns = background_patterns(renderer_bindings.ppu_space, ppu_control()) +
+                              ((ppu_control() & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 0x1000 : 0);
     int nametable = (address & SCROLL_NAMETABLE) >> SCROLL_NAMETABLE_SHIFT;
     int first_column = first_shown_column(MASK_BACKGROUND_LEFT);
     // Every line of the band starts at the same place across the nametables.

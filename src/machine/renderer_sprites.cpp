@@ -3,6 +3,7 @@
 // keeps the lowest-numbered ones; where two overlap, the lower-numbered sprite ends on top.
 #include <algorithm>
 
+#include "machine/character_sets.h"
 #include "machine/pattern_latches.h"
 #include "machine/renderer_bindings.h"
 
@@ -50,7 +51,7 @@ void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first
     int height = sprite_height();
     int base = (ppu_control() & CONTROL_SPRITE_PATTERNS_HIGH) ? 0x1000 : 0;
     int first_column = first_shown_column(MASK_SPRITES_LEFT);
-    const uint8_t* ppu_space = renderer_bindings.ppu_space;
+    const uint8_t* ppu_space = sprite_patterns(renderer_bindings.ppu_space, ppu_control());
     uint64_t shown[FRAME_HEIGHT];
     choose_line_sprites(first, end, height, shown);
     for (int step = 0; step < SPRITE_COUNT; step++) {

@@ -7,6 +7,7 @@
 
 #include "cart/cart.h"
 #include "cart/mapper.h"
+#include "cart/mmc5.h"
 #include "input/joypad.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
@@ -150,6 +151,8 @@ void extension_fields(Archive& archive) {
     archive.extended(sound.dmc_bits_remaining, uint8_t{8});
     archive.extended(sound.dmc_silence, uint8_t{1});
     archive.extended(sound.dmc_irq_flag, uint8_t{0});
+    // The MMC5's 1 KB of expansion RAM (nametable, attributes or work RAM by its mode).
+    archive.extended_block(mmc5_expansion_ram, MMC5_EXPANSION_RAM_SIZE, 0);
 }
 
 void store_u32(uint8_t* bytes, uint32_t value) {

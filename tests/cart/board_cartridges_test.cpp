@@ -154,9 +154,31 @@ TEST(BoardCartridges, Mmc2LatchesFollowTheFetchedTiles) {
 // A state saved on each board, loaded into a fresh run before the cartridge has drawn anything, gives
 // back the picture: banks, latches and counters all come from the file.
 TEST(BoardCartridges, AStateLoadsBackToThePicture) {
-    for (const char* board : {"mmc3", "fme7", "vrc4", "mmc2"}) {
+    for (const char* board : {"mmc3", "fme7", "vrc4", "mmc2", "mmc5"}) {
         StateRoundTrip trip = board_state_round_trip(board);
         ASSERT_FALSE(trip.at_save.empty()) << board;
         EXPECT_TRUE(trip.after_load == trip.at_save) << board;
     }
+}
+
+TEST(BoardCartridges, Mmc5) {
+    expect_board_checks("mmc5",
+                        {
+                            {"power-on: the last bank everywhere", {15, 15, 15, 15}},
+                            {"four 8 KB windows", {1, 2, 3, 15}},
+                            {"two 16 KB windows", {4, 5, 14, 15}},
+                            {"set B, written last, in both pattern tables", {20, 21, 22, 23, 20, 21, 22, 23}},
+                            {"set A", {10, 11, 12, 13, 14, 15, 16, 17}},
+                            {"expansion RAM as work RAM", {0x77}},
+                            {"12 times 13", {156, 0}},
+                            {"lower page, upper page, expansion RAM, fill tile", {A, B, 0x77, 0x42}},
+                            {"fill attributes", {0x55}},
+                        });
+}
+
+// The interrupt comes as the compared line begins; its handler's scroll shows from the next line.
+TEST(BoardCartridges, Mmc5InterruptsAtTheComparedLines) {
+    constexpr int FIRST_SPLIT_LINE = 60;
+    constexpr int SECOND_SPLIT_LINE = 120;
+    EXPECT_EQ(split_lines("mmc5"), std::vector<int>({FIRST_SPLIT_LINE + 1, SECOND_SPLIT_LINE + 1}));
 }

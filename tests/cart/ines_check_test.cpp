@@ -38,7 +38,7 @@ TEST(CartCheck, TellsWhyAnImageCannotBeLoaded) {
         {"text.nes", {'h', 'e', 'l', 'l', 'o'}, 0, "NOT AN INES IMAGE"},
         {"empty.nes", {}, 0, "NOT AN INES IMAGE"},
         {"noprg.nes", image(0, 1, 0x00, 0x00), 0, "NO PROGRAM ROM"},
-        {"mapper5.nes", image(1, 1, 0x50, 0x00), 0, "MAPPER 5 NOT SUPPORTED"},
+        {"mapper6.nes", image(1, 1, 0x60, 0x00), 0, "MAPPER 6 NOT SUPPORTED"},
     };
     for (const Case& c : cases) {
         std::string path = directory + "/" + c.name;

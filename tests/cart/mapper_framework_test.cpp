@@ -169,8 +169,8 @@ TEST_F(MapperFramework, BoardsFixTheRealLastBankOfAnImageOfOddSize) {
 }
 
 TEST(MapperLists, SupportAndDispatchAgree) {
-    const int installable[] = {0,  1,  2,  3,  4,  7,  9,  10, 11,  21,  22,  23,  25,  28,  30, 34,
-                               66, 69, 71, 76, 78, 87, 88, 95, 113, 118, 140, 154, 180, 206, 232};
+    const int installable[] = {0,  1,  2,  3,  4,  5,  7,  9,  10, 11,  21,  22,  23,  25,  28,  30,
+                               34, 66, 69, 71, 76, 78, 87, 88, 95, 113, 118, 140, 154, 180, 206, 232};
     for (int number = -1; number <= 256; number++) {
         bool expected =
             std::find(std::begin(installable), std::end(installable), number) != std::end(installable);
@@ -297,7 +297,7 @@ TEST_F(MapperFramework, AFailedInstallLeavesTheHooksEmpty) {
     EXPECT_FALSE(hooks_empty());
     // The power-on's order: uninstall, then the install of an unknown board.
     mapper_uninstall();
-    EXPECT_EQ(install(5, 8, 0), 0);
+    EXPECT_EQ(install(6, 8, 0), 0);
     EXPECT_TRUE(hooks_empty());
 }
 

@@ -66,15 +66,15 @@ TEST_F(LoadRomTest, TypingBackspaceAndEscChangeNothing) {
 TEST_F(LoadRomTest, ARefusedNameIsExplainedForOneSecondAndKeptForEditing) {
     write_binary_file("broken.nes", {'N', 'O', 'P', 'E', 1, 1, 0, 0});
     std::vector<unsigned char> unsupported = cartridge;
-    unsupported[6] = 0x50;  // mapper 5
-    write_binary_file("mapper5.nes", unsupported);
+    unsupported[6] = 0x60;  // mapper 6
+    write_binary_file("mapper6.nes", unsupported);
     struct Case {
         const char* name;
         const char* message;
     } cases[] = {
         {"missing.nes", "FILE DONT EXIST!"},
         {"broken.nes", "NOT AN INES IMAGE"},
-        {"mapper5.nes", "MAPPER 5 NOT SUPPORTED"},
+        {"mapper6.nes", "MAPPER 6 NOT SUPPORTED"},
     };
     for (const Case& c : cases) {
         // Half a second into the message the program is asked to end: the screen still shows it.

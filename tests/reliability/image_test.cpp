@@ -32,8 +32,8 @@ TEST_F(BadInput, ImagesAreRefusedWithOneLineAndTheSaveIsKept) {
         {"header only", truncated_image(16), "Error: game.nes is truncated\n"},
         {"half a header", truncated_image(9), "Error: game.nes is truncated\n"},
         {"zero program banks", ines_image(0x02, 0x00, 0), "Error: game.nes has no program rom\n"},
-        {"unsupported mapper", ines_image(0x52, 0x00),
-         "Error: game.nes needs mapper 5, which is not supported\n"},
+        {"unsupported mapper", ines_image(0x62, 0x00),
+         "Error: game.nes needs mapper 6, which is not supported\n"},
         {"NES 2.0 board beyond the installed ones", ines_image(0x22, 0x48, 1, {0x01, 0, 0x07}),
          "Error: game.nes needs mapper 322, which is not supported\n"},
     };

@@ -49,8 +49,8 @@ TEST(Startup, RefusedImagesEndWithOneErrorLine) {
     std::string directory = make_temporary_directory("startup");
     write_binary_file(directory + "/junk.nes", {'h', 'e', 'l', 'l', 'o', '\n'});
     std::vector<unsigned char> unsupported = minimal_image();
-    unsupported[6] = 0x50;
-    write_binary_file(directory + "/mapper5.nes", unsupported);
+    unsupported[6] = 0x60;
+    write_binary_file(directory + "/mapper6.nes", unsupported);
     std::filesystem::create_directory(directory + "/roms");
     struct Case {
         std::string arguments;
@@ -63,7 +63,7 @@ TEST(Startup, RefusedImagesEndWithOneErrorLine) {
          "Error: cannot find rom image missing.nes\n"},  // only the first argument counts
         {"junk.nes", "Error: junk.nes is not in ines format\n"},
         {"junk.nes missing.nes", "Error: junk.nes is not in ines format\n"},
-        {"mapper5.nes", "Error: mapper5.nes needs mapper 5, which is not supported\n"},
+        {"mapper6.nes", "Error: mapper6.nes needs mapper 6, which is not supported\n"},
         {"roms", "Error: roms is a directory\n"},
     };
     for (const Case& c : cases) {

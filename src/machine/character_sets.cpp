@@ -1,0 +1,3 @@
+#include "machine/character_sets.h"
+
+CharacterSets character_sets;

@@ -1,0 +1,30 @@
+// Boards with two sets of character banks (MMC5): with 8 x 16 sprites the sprites take their patterns
+// from set A and the background from set B, and with 8 x 8 sprites both take the set the game wrote
+// last. The board keeps each set's 8 KB of pattern bytes and sets `active`; otherwise the renderer draws
+// from the pattern tables of PpuSpace.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/ppu.h"
+
+struct CharacterSets {
+    bool active;
+    bool b_written_last;
+    const uint8_t* a;
+    const uint8_t* b;
+};
+
+extern CharacterSets character_sets;
+
+inline const uint8_t* background_patterns(const uint8_t* ppu_space, uint8_t control) {
+    if (!character_sets.active) return ppu_space;
+    return (control & CONTROL_SPRITES_16_HIGH) || character_sets.b_written_last ? character_sets.b
+                                                                                : character_sets.a;
+}
+
+inline const uint8_t* sprite_patterns(const uint8_t* ppu_space, uint8_t control) {
+    if (!character_sets.active) return ppu_space;
+    return !(control & CONTROL_SPRITES_16_HIGH) && character_sets.b_written_last ? character_sets.b
+                                                                                 : character_sets.a;
+}
