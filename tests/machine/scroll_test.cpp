@@ -147,6 +147,14 @@ TEST_F(Scroll, WritesLandWhereTheConsoleTakesThem) {
         {"picture: a board's character-bank switch closes the band first",
          {{99, [] { chr8k_0000(0); }}},
          {{99, {0, 12, 3, 0}}, {100, {0, 31, 7, 0}}}},
+        {"picture: a board's choice of nametable pages closes the band first",
+         {{250, writes({{0x2000, 0x01}})},
+          {99,
+           [] {
+               const int pages[4] = {0, 0, 1, 1};
+               mirror_pages(pages);
+           }}},
+         {{99, {1, 12, 3, 0}}, {100, {0, 12, 4, 0}}}},
         {"picture: a mirroring change closes the band first",
          {{250, writes({{0x2000, 0x01}})}, {99, [] { mirror_horizontal(); }}},
          {{99, {1, 12, 3, 0}}, {100, {0, 12, 4, 0}}}},
