@@ -81,6 +81,9 @@ bool create_window() {
     if (shown.texture == nullptr) return fail("texture");
     // The program draws its own pointer.
     SDL_ShowCursor(SDL_DISABLE);
+    // SDL starts with text input on; while a game runs an input method must not take the keys, so it is
+    // on only while a dialog asks for a name.
+    SDL_StopTextInput();
     return true;
 }
 
