@@ -8,6 +8,7 @@
 #include "machine/ppu.h"
 #include "menu/screen_message.h"
 #include "platform/platform.h"
+#include "shell/config.h"
 #include "sound/apu.h"
 
 namespace {
@@ -107,9 +108,12 @@ void machine_run_slice() {
         }
         bool nmi_ahead = vertical_blank_nmi_due != 0 && used < VERTICAL_BLANK_NMI_DELAY;
         uint32_t stop = nmi_ahead ? VERTICAL_BLANK_NMI_DELAY : CYCLES_PER_LINE;
-        // The sound unit's interrupts come at cycles of their own: the part ends there.
-        stop = std::min(stop,
-                        used + std::max(apu_cycles_until_interrupt(machine_cycles + used, stop - used), 1u));
+        // The sound unit's interrupts come at cycles of their own: the part ends there. With sound off the
+        // unit hears none of its registers, so it raises nothing either.
+        if (sound_enabled) {
+            stop = std::min(
+                stop, used + std::max(apu_cycles_until_interrupt(machine_cycles + used, stop - used), 1u));
+        }
         part_start_ticks = cpu_elapsed_ticks(0);
         part_running = true;
         report_a_stop(cpu_exec(stop - used));
@@ -124,7 +128,9 @@ void machine_run_slice() {
                 cpu_nmi();
             }
         }
-        apu_raise_interrupt(machine_cycles + std::min(used, static_cast<uint32_t>(CYCLES_PER_LINE)));
+        if (sound_enabled) {
+            apu_raise_interrupt(machine_cycles + std::min(used, static_cast<uint32_t>(CYCLES_PER_LINE)));
+        }
     }
 }
 

@@ -77,17 +77,22 @@ inline int sign_changes(const std::vector<double>& window) {
     return changes;
 }
 
-// Runs the test cartridge `name` for `frames` frames with the input `script` ("" for none), recording
-// its sound; the WAV's samples, with the run's output and the directory it ran in.
+// Runs the test cartridge `name` for `frames` frames with the input `script` ("" for none) and the
+// settings `settings` in cfg.ini ("" for the defaults), recording its sound; the WAV's samples, with the
+// run's output and the directory it ran in.
 struct Recording {
     std::vector<double> samples;
     std::string output;
     std::string directory;
 };
 
-inline Recording record_cartridge(const std::string& name, int frames, const std::string& script) {
+inline Recording record_cartridge(const std::string& name, int frames, const std::string& script,
+                                  const std::string& settings = "") {
     Recording recording;
     recording.directory = make_temporary_directory("sound-" + name);
+    if (!settings.empty())
+        write_binary_file(recording.directory + "/cfg.ini",
+                          std::vector<unsigned char>(settings.begin(), settings.end()));
     const std::string cartridge = std::string(TARNWICK_BUILD_DIR) + "/cartridges/" + name + ".nes";
     std::string command =
         std::string(TARNWICK_HEADLESS) + " --frames " + std::to_string(frames) + " --wav sound.wav";

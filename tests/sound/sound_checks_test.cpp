@@ -19,19 +19,20 @@ struct SoundChecks {
 };
 
 // The state saved with F5 at frame 15, after the checks, carries the results in CpuSpace.
+SoundChecks run_sound_checks(const std::string& settings) {
+    SoundChecks run;
+    run.recording = record_cartridge("sound_checks", 150, "15 press F5\n16 release F5\n", settings);
+    const std::vector<unsigned char> state = read_binary_file(run.recording.directory + "/sound_checks.sq0");
+    if (state.size() >= STATE_REGISTER_BYTES + 0x0400) {
+        const unsigned char* cpu_space = state.data() + STATE_REGISTER_BYTES;
+        run.done = cpu_space[RESULTS_DONE] == DONE_MARK;
+        run.results.assign(cpu_space + RESULTS, cpu_space + RESULTS + 20);
+    }
+    return run;
+}
+
 const SoundChecks& sound_checks() {
-    static const SoundChecks checks = [] {
-        SoundChecks run;
-        run.recording = record_cartridge("sound_checks", 150, "15 press F5\n16 release F5\n");
-        const std::vector<unsigned char> state =
-            read_binary_file(run.recording.directory + "/sound_checks.sq0");
-        if (state.size() >= STATE_REGISTER_BYTES + 0x0400) {
-            const unsigned char* cpu_space = state.data() + STATE_REGISTER_BYTES;
-            run.done = cpu_space[RESULTS_DONE] == DONE_MARK;
-            run.results.assign(cpu_space + RESULTS, cpu_space + RESULTS + 20);
-        }
-        return run;
-    }();
+    static const SoundChecks checks = run_sound_checks("");
     return checks;
 }
 
@@ -71,6 +72,15 @@ TEST(SoundChecks, InterruptsComeAtTheirCyclesAndAreAcknowledgedAsOnTheConsole) {
     }
     EXPECT_EQ(run.results[16], 0x40) << "raised while interrupts were masked, it waits for a read";
     EXPECT_EQ(run.results[17], 0x00) << "which acknowledges it";
+}
+
+TEST(SoundChecks, WithSoundOffTheUnitRaisesNoInterrupt) {
+    // The registers are plain memory then: the $4017 writes reach no frame counter, and none interrupts.
+    // (The cartridge then waits for ever for its length to run out: the status it reads is what it wrote.)
+    const SoundChecks run = run_sound_checks("[cfg]\nsoundenabled = 0\n");
+    ASSERT_EQ(run.results.size(), 20u) << run.recording.output;
+    EXPECT_EQ(count_at(run.results, 0), NO_INTERRUPT_COUNT);
+    EXPECT_EQ(count_at(run.results, 12), NO_INTERRUPT_COUNT);
 }
 
 TEST(SoundChecks, AStatusReadSeesALengthRunOutAtItsCycle) {
