@@ -126,19 +126,26 @@ void ProgramTest::TearDown() {
     program.reset();
 }
 
-void ProgramTest::start_program() {
+void ProgramTest::start_image(const std::string& image, const std::string& window_name,
+                              const std::vector<std::string>& options) {
     program = std::make_unique<ChildProcess>();
+    std::vector<std::string> arguments = {TARNWICK_PROGRAM};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(image);
     // The X, D-Bus and GL driver libraries behind SDL keep some memory until the process ends; in the
     // sanitizer build the leak check would count that against our exit status, so it is left to the
     // headless runs, which exercise all of our own code without those libraries.
-    ASSERT_TRUE(
-        program->start({TARNWICK_PROGRAM, demo_path},
-                       {session_.display_variable(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                       start_directory, work_directory + "/output.txt"));
-    // The title names the game.
-    window_ = session_.find_window("demo - Tarnwick", 20, work_directory);
+    ASSERT_TRUE(program->start(arguments,
+                               {session_.display_variable(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                               start_directory, work_directory + "/output.txt"));
+    window_ = session_.find_window(window_name, 20, work_directory);
     ASSERT_FALSE(window_.empty()) << "no window; the program said: " << program_output();
     session_.xdotool("windowfocus " + window_, work_directory);
+}
+
+void ProgramTest::start_program(const std::vector<std::string>& options) {
+    // The title names the game.
+    ASSERT_NO_FATAL_FAILURE(start_image(demo_path, "demo - Tarnwick", options));
     point_at(200, 120);  // inside the window, away from the menu bar
     ASSERT_TRUE(wait_for_picture("the demo's title screen", title_shows, 10000));
 }
@@ -156,6 +163,12 @@ void ProgramTest::press_key(const std::string& key, int milliseconds) {
     key_down(key);
     pause_ms(milliseconds);
     key_up(key);
+}
+
+void ProgramTest::cover_screen(int width, int height) {
+    session_.xdotool("windowmove " + window_ + " 0 0", work_directory);
+    session_.xdotool("windowsize " + window_ + " " + std::to_string(width) + " " + std::to_string(height),
+                     work_directory);
 }
 
 void ProgramTest::point_at(int x, int y) {

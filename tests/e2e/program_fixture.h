@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "x_session.h"
 
@@ -59,14 +60,20 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the emulator on the demo in `start_directory` and waits until its title screen shows.
-    void start_program();
+    // Starts the emulator on the demo in `start_directory`, with the command-line options before the image,
+    // and waits until its title screen shows.
+    void start_program(const std::vector<std::string>& options = {});
+    // Starts it on `image` and waits for the window titled `window_name`.
+    void start_image(const std::string& image, const std::string& window_name,
+                     const std::vector<std::string>& options = {});
     // Holds a key (an X key name) long enough for the game, which samples the keys once a frame.
     void press_key(const std::string& key, int milliseconds = 120);
     void key_down(const std::string& key);
     void key_up(const std::string& key);
     // Types `text` (UTF-8) as the desktop's keyboard would, letters beyond the layout included.
     void type_text(const std::string& text);
+    // Gives the window the whole screen of this size, as a window manager does for a full-screen window.
+    void cover_screen(int width, int height);
     // Moves the pointer onto a pixel of the picture.
     void point_at(int x, int y);
     void click();

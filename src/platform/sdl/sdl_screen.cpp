@@ -128,8 +128,10 @@ void screen_close() {
 // The desktop's own mode: no mode change, and the logical size and integer scale give the borders.
 void screen_set_full_screen(bool wanted) {
     full_screen = wanted;
-    if (shown.window != nullptr)
-        SDL_SetWindowFullscreen(shown.window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (shown.window == nullptr) return;
+    SDL_SetWindowFullscreen(shown.window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window, the window takes its own size again, also where no window manager restores it.
+    if (!wanted) SDL_SetWindowSize(shown.window, SCREEN_WIDTH * window_scale, SCREEN_HEIGHT * window_scale);
 }
 
 bool screen_full_screen() { return full_screen; }
