@@ -17,10 +17,7 @@ static void power_up(const CartSummary* summary) {
     } else if (cartridge_info.submapper == -1) {
         set_page_write_handler(9, write_screen);
     }
-    prg16k_8000(0);
-    prg16k_c000(-1);
-    chr_power_up(summary);
-    mirror_from_header(summary);
+    nrom_board.power_up(summary);  // the first bank at $8000, the last at $C000
 }
 
 const MapperBoard camerica_board = {.descriptor = {71}, .power_up = power_up};

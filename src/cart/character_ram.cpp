@@ -1,6 +1,5 @@
 // Character RAM in banks: the 32 KB of pattern-table RAM of boards such as UNROM 512 and Action 53, of
 // which the PPU sees one 8 KB bank at $0000-$1FFF.
-#include <algorithm>
 #include <cstring>
 
 #include "cart/cart.h"

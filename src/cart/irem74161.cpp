@@ -30,10 +30,7 @@ static void power_up(const CartSummary* summary) {
         switches_horizontal_vertical = (summary->header_byte6 & 0x08) != 0;
     }
     set_page_write_handlers(8, 15, write_banks);
-    prg16k_8000(0);
-    prg16k_c000(-1);
-    chr_power_up(summary);
-    mirror_from_header(summary);
+    nrom_board.power_up(summary);  // the first bank at $8000, the last at $C000
 }
 
 const MapperBoard irem74161_board = {.descriptor = {78}, .power_up = power_up};
