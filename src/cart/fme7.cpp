@@ -27,9 +27,11 @@ struct Fme7 {
     uint8_t command;
     uint8_t parameters[IRQ_CONTROL + 1];  // the value last written with each command up to IRQ_CONTROL
     uint16_t irq_counter;
+    uint8_t irq_line;  // 1 from the counter's pass through zero until the game writes IRQ_CONTROL
 };
 
 Fme7 fme7;
+uint32_t counted_to = 0;  // the CPU cycle up to which the counter has run
 const CartSummary* summary = nullptr;
 
 constexpr BankSwitch program_windows[3] = {prg8k_8000, prg8k_a000, prg8k_c000};
@@ -43,6 +45,32 @@ bool window_is_rom() {
 
 }  // namespace
 
+// The counter runs down once per CPU cycle while counting; passing from 0 to $FFFF pulls the interrupt
+// line when the interrupt is enabled.
+static void run_counter_to(uint32_t now) {
+    uint32_t cycles = now - counted_to;
+    counted_to = now;
+    uint8_t control = fme7.parameters[IRQ_CONTROL];
+    if (!(control & COUNTING) || cycles == 0) {
+        return;
+    }
+    if (cycles > fme7.irq_counter && (control & IRQ_ENABLED)) fme7.irq_line = 1;
+    fme7.irq_counter = static_cast<uint16_t>(fme7.irq_counter - cycles);
+}
+
+static uint32_t cycles_until_interrupt(uint32_t now) {
+    run_counter_to(now);
+    uint8_t control = fme7.parameters[IRQ_CONTROL];
+    if (fme7.irq_line) return 0;
+    if ((control & COUNTING) && (control & IRQ_ENABLED)) return uint32_t{fme7.irq_counter} + 1;
+    return MAPPER_NO_INTERRUPT;
+}
+
+static bool interrupt_line(uint32_t now) {
+    run_counter_to(now);
+    return fme7.irq_line != 0;
+}
+
 static void write_command(int32_t, int32_t, int32_t value) {
     fme7.command = static_cast<uint8_t>(value & 0x0F);
 }
@@ -50,6 +78,7 @@ static void write_command(int32_t, int32_t, int32_t value) {
 static void write_parameter(int32_t, int32_t, int32_t value) {
     uint8_t parameter = static_cast<uint8_t>(value);
     uint8_t command = fme7.command;
+    if (command >= IRQ_CONTROL) run_counter_to(machine_cycle_now());  // the cycles before the write count
     if (command == IRQ_COUNTER_LOW) {
         fme7.irq_counter = static_cast<uint16_t>((fme7.irq_counter & 0xFF00) | parameter);
         return;
@@ -58,7 +87,7 @@ static void write_parameter(int32_t, int32_t, int32_t value) {
         fme7.irq_counter = static_cast<uint16_t>((fme7.irq_counter & 0x00FF) | parameter << 8);
         return;
     }
-    fme7.parameters[command] = parameter;  // an IRQ_CONTROL write also takes back a request made
+    fme7.parameters[command] = parameter;
     if (command < WINDOW_6000) {
         if (summary->has_character_rom == 1) chr1k_windows[command](parameter);
     } else if (command == WINDOW_6000) {
@@ -67,6 +96,8 @@ static void write_parameter(int32_t, int32_t, int32_t value) {
         program_windows[command - PROGRAM_BANK_8000](parameter & 0x3F);
     } else if (command == MIRRORING) {
         mirror_by_two_bits(parameter);
+    } else {
+        fme7.irq_line = 0;  // an IRQ_CONTROL write acknowledges
     }
 }
 
@@ -76,21 +107,10 @@ static void write_window_6000(int32_t, int32_t address, int32_t value) {
     }
 }
 
-// The counter runs down once per CPU cycle; a line's slice is CYCLES_PER_LINE of them, and passing from
-// 0 to $FFFF within it asks for the interrupt, which is taken at the start of the next slice.
-static int32_t scanline(int32_t, int32_t) {
-    uint8_t control = fme7.parameters[IRQ_CONTROL];
-    if (!(control & COUNTING)) {
-        return 0;
-    }
-    bool passes_zero = fme7.irq_counter < CYCLES_PER_LINE;
-    fme7.irq_counter = static_cast<uint16_t>(fme7.irq_counter - CYCLES_PER_LINE);
-    return passes_zero && (control & IRQ_ENABLED) ? 1 : 0;
-}
-
 static void power_up(const CartSummary* cart_summary) {
     summary = cart_summary;
     fme7 = Fme7{};
+    counted_to = machine_cycle_now();
     set_page_write_handlers(6, 7, write_window_6000);
     set_page_write_handlers(8, 9, write_command);
     set_page_write_handlers(10, 11, write_parameter);
@@ -106,11 +126,18 @@ static void power_up(const CartSummary* cart_summary) {
 }
 
 constexpr MapperField state_fields[] = {
-    fme7.command,        fme7.parameters[0],  fme7.parameters[1],  fme7.parameters[2],
-    fme7.parameters[3],  fme7.parameters[4],  fme7.parameters[5],  fme7.parameters[6],
-    fme7.parameters[7],  fme7.parameters[8],  fme7.parameters[9],  fme7.parameters[10],
-    fme7.parameters[11], fme7.parameters[12], fme7.parameters[13], fme7.irq_counter,
+    fme7.command,       fme7.parameters[0],  fme7.parameters[1],  fme7.parameters[2],  fme7.parameters[3],
+    fme7.parameters[4], fme7.parameters[5],  fme7.parameters[6],  fme7.parameters[7],  fme7.parameters[8],
+    fme7.parameters[9], fme7.parameters[10], fme7.parameters[11], fme7.parameters[12], fme7.parameters[13],
+    fme7.irq_counter,   fme7.irq_line,
 };
 
-const MapperBoard fme7_board = {
-    .descriptor = {69}, .power_up = power_up, .scanline = scanline, .state_fields = state_fields};
+// The counter goes on from the cycle the state was loaded at.
+static void after_state_load() { counted_to = machine_cycle_now(); }
+
+const MapperBoard fme7_board = {.descriptor = {69},
+                                .power_up = power_up,
+                                .state_fields = state_fields,
+                                .after_state_load = after_state_load,
+                                .cycles_until_interrupt = cycles_until_interrupt,
+                                .interrupt_line = interrupt_line};

@@ -2,6 +2,7 @@
 // dispatch from mapper number to board, and the hooks that walk a board's registers for save states.
 #include "cart/mapper.h"
 #include "cart/cart.h"
+#include "cpu/cpu.h"
 #include "machine/character_sets.h"
 #include "machine/pattern_latches.h"
 
@@ -141,6 +142,8 @@ static void empty_hooks() {
     mapper_hooks.save_state = nullptr;
     mapper_hooks.load_state = nullptr;
     mapper_hooks.read_expansion = nullptr;
+    mapper_hooks.cycles_until_interrupt = nullptr;
+    mapper_hooks.interrupt_line = nullptr;
 }
 
 int mapper_setup(int32_t number) {
@@ -157,6 +160,8 @@ int mapper_setup(int32_t number) {
     mapper_hooks.save_state = has_registers ? save_board_fields : mapper_save_state_default;
     mapper_hooks.load_state = has_registers ? load_board_fields : mapper_load_state_default;
     mapper_hooks.read_expansion = active_board->read_expansion;
+    mapper_hooks.cycles_until_interrupt = active_board->cycles_until_interrupt;
+    mapper_hooks.interrupt_line = active_board->interrupt_line;
     return 1;
 }
 
@@ -205,5 +210,29 @@ void mapper_uninstall() {
     if (installed) {
         empty_hooks();
         installed = 0;
+    }
+}
+
+static bool interrupts_masked() {
+    constexpr uint8_t INTERRUPT_DISABLE = 0x04;  // bit 2 of the CPU's status register
+    CpuContext context;
+    cpu_get_context(&context);
+    return (context.p & INTERRUPT_DISABLE) != 0;
+}
+
+// A CPU that masks interrupts would not take it: its slice goes on uncut, and the line is looked at
+// again at the end of every part.
+uint32_t mapper_cycles_until_interrupt(uint32_t now, uint32_t within) {
+    if (mapper_hooks.cycles_until_interrupt == nullptr || interrupts_masked()) {
+        return MAPPER_NO_INTERRUPT;
+    }
+    uint32_t ahead = mapper_hooks.cycles_until_interrupt(now);
+    return ahead < within ? ahead : MAPPER_NO_INTERRUPT;
+}
+
+// The line stays low until the game acknowledges, so the CPU is asked only when it takes the request.
+void mapper_raise_interrupt(uint32_t now) {
+    if (mapper_hooks.interrupt_line != nullptr && mapper_hooks.interrupt_line(now) && !interrupts_masked()) {
+        cpu_irq();
     }
 }

@@ -38,6 +38,11 @@ struct MapperHooks {
     // The board's answer to a CPU read of $5000-$5FFF, for the boards with registers or memory there to
     // read (MMC5); null for the others, whose reads there give 0.
     uint8_t (*read_expansion)(int32_t address);
+    // For boards that count CPU cycles towards an interrupt (FME-7, VRC4): the cycles from CPU cycle
+    // `now` until the board next pulls the interrupt line, and whether it holds the line at `now` (the
+    // board's counter brought up to `now` first). Null for the others.
+    uint32_t (*cycles_until_interrupt)(uint32_t now);
+    bool (*interrupt_line)(uint32_t now);
     // One per 4 KB page of the CPU's address space. The bus hands a board the writes to $4020-$5FFF
     // (pages 4 and 5) and $6000-$FFFF (pages 6-15) through them; the entries of pages 0-3 are never used.
     PageWriteHandler page_write_handlers[16];
@@ -75,6 +80,8 @@ struct MapperBoard {
     std::span<const MapperField> state_fields = {};
     void (*after_state_load)() = nullptr;
     uint8_t (*read_expansion)(int32_t address) = nullptr;
+    uint32_t (*cycles_until_interrupt)(uint32_t now) = nullptr;
+    bool (*interrupt_line)(uint32_t now) = nullptr;
 };
 
 extern const MapperBoard nrom_board;
@@ -135,6 +142,13 @@ extern MapperHooks mapper_hooks;
 extern uint8_t mapper_state[MAPPER_STATE_SIZE];
 extern int32_t prg_mask;
 extern int32_t chr_mask;
+
+// Between two parts of the CPU's slice: CPU cycles from `now` until the board pulls its interrupt line
+// while the CPU would take it (MAPPER_NO_INTERRUPT when not within `within`), and, at `now`, the
+// interrupt taken while the board holds the line and the CPU lets it.
+constexpr uint32_t MAPPER_NO_INTERRUPT = 0x40000000u;
+uint32_t mapper_cycles_until_interrupt(uint32_t now, uint32_t within);
+void mapper_raise_interrupt(uint32_t now);
 
 int mapper_supported(int32_t number);
 int mapper_setup(int32_t number);

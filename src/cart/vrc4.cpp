@@ -27,6 +27,7 @@ struct Vrc {
     uint8_t irq_control;  // bit 0 enable after acknowledge, bit 1 enabled, bit 2 cycle mode
     uint8_t irq_counter;
     int16_t irq_prescaler;
+    uint8_t irq_line;  // 1 from the counter's overflow until the game acknowledges or writes the control
 };
 
 constexpr uint8_t IRQ_ENABLE_AFTER_ACKNOWLEDGE = 0x01;
@@ -37,6 +38,7 @@ constexpr int DOTS_PER_LINE = 341;
 constexpr int DOTS_PER_CYCLE = 3;
 
 Vrc vrc;
+uint32_t counted_to = 0;  // the CPU cycle up to which the counter has run
 Wiring wiring;
 const CartSummary* summary = nullptr;
 
@@ -100,7 +102,60 @@ static void write_character(int window, bool high, uint8_t value) {
     place_character(window);
 }
 
+// Clocks the counter `clocks` times: it counts up and, passing $FF, reloads from the latch and pulls the
+// interrupt line.
+static void clock_counter(uint32_t clocks) {
+    uint32_t period = 256u - vrc.irq_latch;
+    uint32_t to_overflow = 256u - vrc.irq_counter;
+    if (clocks >= to_overflow) {
+        vrc.irq_line = 1;
+        clocks = (clocks - to_overflow) % period;
+        vrc.irq_counter = vrc.irq_latch;
+    }
+    vrc.irq_counter = static_cast<uint8_t>(vrc.irq_counter + clocks);
+}
+
+// In cycle mode the counter is clocked every CPU cycle; in scanline mode by the prescaler, which counts
+// three dots a cycle down from 341 and clocks it each time it reaches zero.
+static void run_counter_to(uint32_t now) {
+    uint32_t cycles = now - counted_to;
+    counted_to = now;
+    if (wiring.vrc2 || !(vrc.irq_control & IRQ_ENABLED) || cycles == 0) {
+        return;
+    }
+    if (vrc.irq_control & IRQ_CYCLE_MODE) {
+        clock_counter(cycles);
+        return;
+    }
+    int64_t prescaler = int64_t{vrc.irq_prescaler} - int64_t{cycles} * DOTS_PER_CYCLE;
+    uint32_t clocks = 0;
+    if (prescaler <= 0) {
+        int64_t lines = -prescaler / DOTS_PER_LINE + 1;
+        prescaler += lines * DOTS_PER_LINE;
+        clocks = static_cast<uint32_t>(lines);
+    }
+    vrc.irq_prescaler = static_cast<int16_t>(prescaler);
+    clock_counter(clocks);
+}
+
+static uint32_t cycles_until_interrupt(uint32_t now) {
+    run_counter_to(now);
+    if (vrc.irq_line) return 0;
+    if (wiring.vrc2 || !(vrc.irq_control & IRQ_ENABLED)) return MAPPER_NO_INTERRUPT;
+    uint32_t clocks = 256u - vrc.irq_counter;
+    if (vrc.irq_control & IRQ_CYCLE_MODE) return clocks;
+    // The first clock comes when the prescaler's dots run out, each later one 341 dots on.
+    uint32_t dots = static_cast<uint32_t>(vrc.irq_prescaler) + (clocks - 1) * DOTS_PER_LINE;
+    return (dots + DOTS_PER_CYCLE - 1) / DOTS_PER_CYCLE;
+}
+
+static bool interrupt_line(uint32_t now) {
+    run_counter_to(now);
+    return vrc.irq_line != 0;
+}
+
 static void write_interrupt(int select, uint8_t value) {
+    run_counter_to(machine_cycle_now());  // the cycles before the write count as they were set
     switch (select) {
         case 0:
             vrc.irq_latch = static_cast<uint8_t>((vrc.irq_latch & 0xF0) | (value & 0x0F));
@@ -109,7 +164,8 @@ static void write_interrupt(int select, uint8_t value) {
             vrc.irq_latch = static_cast<uint8_t>((vrc.irq_latch & 0x0F) | (value & 0x0F) << 4);
             break;
         case 2:
-            // Also takes back a request made; turning the counter on restarts it from the latch.
+            // Also acknowledges; turning the counter on restarts it from the latch.
+            vrc.irq_line = 0;
             vrc.irq_control = value & 0x07;
             if (vrc.irq_control & IRQ_ENABLED) {
                 vrc.irq_counter = vrc.irq_latch;
@@ -117,6 +173,7 @@ static void write_interrupt(int select, uint8_t value) {
             }
             break;
         default:
+            vrc.irq_line = 0;
             vrc.irq_control = static_cast<uint8_t>((vrc.irq_control & ~IRQ_ENABLED) |
                                                    (vrc.irq_control & IRQ_ENABLE_AFTER_ACKNOWLEDGE) << 1);
             break;
@@ -153,44 +210,13 @@ static void write_register(int32_t page, int32_t address, int32_t value) {
     }
 }
 
-// Clocks the counter `clocks` times: it counts up and, passing $FF, reloads from the latch and asks.
-static bool clock_counter(int clocks) {
-    bool asked = false;
-    int period = 256 - vrc.irq_latch;
-    int to_overflow = 256 - vrc.irq_counter;
-    if (clocks >= to_overflow) {
-        asked = true;
-        clocks = (clocks - to_overflow) % period;
-        vrc.irq_counter = vrc.irq_latch;
-    }
-    vrc.irq_counter = static_cast<uint8_t>(vrc.irq_counter + clocks);
-    return asked;
-}
-
-// One slice of CYCLES_PER_LINE cycles has run: in cycle mode that many clocks, in scanline mode the
-// prescaler's whole lines within it. A request is taken at the start of the next slice.
-static int32_t scanline(int32_t, int32_t) {
-    if (wiring.vrc2 || !(vrc.irq_control & IRQ_ENABLED)) {
-        return 0;
-    }
-    int clocks = CYCLES_PER_LINE;
-    if (!(vrc.irq_control & IRQ_CYCLE_MODE)) {
-        clocks = 0;
-        vrc.irq_prescaler = static_cast<int16_t>(vrc.irq_prescaler - CYCLES_PER_LINE * DOTS_PER_CYCLE);
-        while (vrc.irq_prescaler <= 0) {
-            vrc.irq_prescaler = static_cast<int16_t>(vrc.irq_prescaler + DOTS_PER_LINE);
-            clocks++;
-        }
-    }
-    return clock_counter(clocks) ? 1 : 0;
-}
-
 static void power_up_wired(const CartSummary* cart_summary, int32_t number) {
     summary = cart_summary;
     wiring = wiring_for(number);
     vrc = Vrc{};
     vrc.program[1] = 1;
     vrc.irq_prescaler = DOTS_PER_LINE;
+    counted_to = machine_cycle_now();
     for (int window = 0; window < 8; window++) vrc.character[window] = static_cast<uint16_t>(window);
     set_page_write_handlers(8, 15, write_register);
     place_program();
@@ -203,10 +229,10 @@ static void power_up_wired(const CartSummary* cart_summary, int32_t number) {
 static void after_state_load() { wiring = wiring_for(cartridge_info.mapper); }
 
 constexpr MapperField state_fields[] = {
-    vrc.program[0],   vrc.program[1],   vrc.mirroring,    vrc.swap_control,
-    vrc.character[0], vrc.character[1], vrc.character[2], vrc.character[3],
-    vrc.character[4], vrc.character[5], vrc.character[6], vrc.character[7],
-    vrc.irq_latch,    vrc.irq_control,  vrc.irq_counter,  vrc.irq_prescaler,
+    vrc.program[0],    vrc.program[1],   vrc.mirroring,    vrc.swap_control, vrc.character[0],
+    vrc.character[1],  vrc.character[2], vrc.character[3], vrc.character[4], vrc.character[5],
+    vrc.character[6],  vrc.character[7], vrc.irq_latch,    vrc.irq_control,  vrc.irq_counter,
+    vrc.irq_prescaler, vrc.irq_line,
 };
 
 template <int32_t Number>
@@ -217,9 +243,10 @@ void power_up(const CartSummary* cart_summary) {
 template <int32_t Number>
 constexpr MapperBoard vrc_board = {.descriptor = {Number},
                                    .power_up = power_up<Number>,
-                                   .scanline = scanline,
                                    .state_fields = state_fields,
-                                   .after_state_load = after_state_load};
+                                   .after_state_load = after_state_load,
+                                   .cycles_until_interrupt = cycles_until_interrupt,
+                                   .interrupt_line = interrupt_line};
 
 const MapperBoard vrc4_21_board = vrc_board<21>;
 const MapperBoard vrc2_22_board = vrc_board<22>;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cart/cart.h"
+#include "cart/mapper.h"
 #include "input/hotkeys.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
@@ -114,6 +115,9 @@ void machine_run_slice() {
             stop = std::min(
                 stop, used + std::max(apu_cycles_until_interrupt(machine_cycles + used, stop - used), 1u));
         }
+        // So do a board's that counts cycles.
+        stop = std::min(
+            stop, used + std::max(mapper_cycles_until_interrupt(machine_cycles + used, stop - used), 1u));
         part_start_ticks = cpu_elapsed_ticks(0);
         part_running = true;
         report_a_stop(cpu_exec(stop - used));
@@ -131,6 +135,7 @@ void machine_run_slice() {
         if (sound_enabled) {
             apu_raise_interrupt(machine_cycles + std::min(used, static_cast<uint32_t>(CYCLES_PER_LINE)));
         }
+        mapper_raise_interrupt(machine_cycles + std::min(used, static_cast<uint32_t>(CYCLES_PER_LINE)));
     }
 }
 

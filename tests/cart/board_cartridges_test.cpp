@@ -82,13 +82,13 @@ TEST(BoardCartridges, Fme7) {
                                 });
 }
 
-// The first interrupt sets the counter to 20 lines' cycles less one: it passes zero in the twentieth
-// slice after the one the handler ran in, and that interrupt's handler moves the background back.
+// The first interrupt sets the counter to 20 lines' cycles less one: it passes zero 20 lines later at
+// the same place in the line, and that interrupt's handler moves the background back.
 TEST(BoardCartridges, Fme7CounterSplitsThePictureAfterItsCycles) {
     constexpr int SECOND_SPLIT_CYCLES = 20 * 113 - 1;
     std::vector<int> lines = split_lines("fme7");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1] - lines[0], SECOND_SPLIT_CYCLES / 113 + 1);
+    EXPECT_EQ(lines[1] - lines[0], (SECOND_SPLIT_CYCLES + 1) / 113);
 }
 
 TEST(BoardCartridges, Vrc4) {
@@ -106,14 +106,14 @@ TEST(BoardCartridges, Vrc4) {
                                 });
 }
 
-// The first interrupt restarts the counter for 20 lines of the prescaler, 341 dots each at three dots a
-// cycle: the request comes in the first slice that completes them, and its handler moves the background
-// back from the line after.
+// The first interrupt restarts the counter for 20 lines of the prescaler, 341 dots each: the second
+// interrupt comes 20 of the console's lines later in the line, and its handler moves the background back
+// 20 lines below the first split.
 TEST(BoardCartridges, Vrc4CounterSplitsThePictureAfterItsLines) {
     constexpr int SECOND_SPLIT_LINES = 20;
     std::vector<int> lines = split_lines("vrc4");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1] - lines[0], (SECOND_SPLIT_LINES * 341 + 113 * 3 - 1) / (113 * 3));
+    EXPECT_EQ(lines[1] - lines[0], SECOND_SPLIT_LINES);
 }
 
 TEST(BoardCartridges, Mmc2) {

@@ -1,3 +1,4 @@
+#include "machine/machine.h"
 #include "machine/ppu.h"
 #include "mapper_fixture.h"
 
@@ -98,52 +99,60 @@ TEST_F(VrcBoard, Mirroring) {
     }
 }
 
-// The counter counts up from the latch and asks on passing $FF. In scanline mode a prescaler of three
-// dots a cycle clocks it every 341 dots, so the n-th request of a counter of period p comes in the first
-// slice that completes n * p * 341 dots.
+// The counter counts up from the latch and pulls the interrupt line on passing $FF. In cycle mode it is
+// clocked every CPU cycle; in scanline mode by a prescaler of three dots a cycle, once every 341 dots, so
+// the n-th overflow of a counter of period p comes ceil(n * p * 341 / 3) cycles after it was turned on.
 TEST_F(VrcBoard, InterruptCounterInBothModes) {
     struct Case {
         const char* name;
-        uint8_t control;
+        uint8_t control;  // with the enable-after-acknowledge bit, so that it counts on
         int period;
-        int units_per_clock;  // of the slice's CYCLES_PER_LINE * 3 dots
+        int dots_per_clock;
     } cases[] = {
-        {"scanline mode, every 30 lines", 0x02, 30, 341},
-        {"cycle mode, every 256 cycles", 0x06, 256, 3},
+        {"scanline mode, every 30 lines", 0x03, 30, 341},
+        {"cycle mode, every 256 cycles", 0x07, 256, 3},
     };
     for (const Case& c : cases) {
         SetUp();
         ASSERT_EQ(install_variant(21, 0), 1);
+        machine_cycles = 5000;
         uint8_t latch = static_cast<uint8_t>(256 - c.period);
         cpu_write(0xF000, latch & 0x0F);  // VRC4a: registers 1-3 of a page at +2, +4 and +6
         cpu_write(0xF002, latch >> 4);
         cpu_write(0xF004, c.control);
-        std::vector<int> expected;
-        for (int n = 1;; n++) {
-            int units = n * c.period * c.units_per_clock;
-            int step = (units + 113 * 3 - 1) / (113 * 3);
-            if (step > 200) break;
-            expected.push_back(step);
+        for (int n = 1; n <= 3; n++) {
+            uint32_t due = 5000 + static_cast<uint32_t>((n * c.period * c.dots_per_clock + 2) / 3);
+            EXPECT_EQ(mapper_hooks.cycles_until_interrupt(machine_cycles), due - machine_cycles)
+                << c.name << n;
+            EXPECT_FALSE(mapper_hooks.interrupt_line(due - 1)) << c.name << ", overflow " << n;
+            EXPECT_TRUE(mapper_hooks.interrupt_line(due)) << c.name << ", overflow " << n;
+            machine_cycles = due;
+            cpu_write(0xF006, 0);  // acknowledge
+            EXPECT_FALSE(mapper_hooks.interrupt_line(due)) << c.name << ", overflow " << n;
         }
-        EXPECT_EQ(requests(200), expected) << c.name;
     }
+    machine_cycles = 0;
 }
 
 TEST_F(VrcBoard, AcknowledgeRestoresTheEnableAfterAcknowledgeBit) {
     struct Case {
         uint8_t control;
         bool counting_after;
-    } cases[] = {{0x03, true}, {0x02, false}};
+    } cases[] = {{0x07, true}, {0x06, false}};
     for (const Case& c : cases) {
         SetUp();
         ASSERT_EQ(install_variant(21, 0), 1);
+        machine_cycles = 1000;
         cpu_write(0xF000, 0x0F);
-        cpu_write(0xF002, 0x0F);  // latch $FF: a request every line
+        cpu_write(0xF002, 0x0F);  // latch $FF, cycle mode: an overflow every cycle
         cpu_write(0xF004, c.control);
-        EXPECT_FALSE(requests(3).empty());
+        EXPECT_TRUE(mapper_hooks.interrupt_line(1001));
+        machine_cycles = 1001;
         cpu_write(0xF006, 0);
-        EXPECT_EQ(!requests(3).empty(), c.counting_after) << "control " << int{c.control};
+        EXPECT_FALSE(mapper_hooks.interrupt_line(1001));
+        EXPECT_EQ(mapper_hooks.interrupt_line(1003), c.counting_after) << "control " << int{c.control};
     }
+    machine_cycles = 0;
 }
 
 TEST_F(VrcBoard, Vrc2HasNoCounter) {
@@ -151,5 +160,6 @@ TEST_F(VrcBoard, Vrc2HasNoCounter) {
     cpu_write(0xF000, 0x0F);
     cpu_write(0xF002, 0x0F);
     cpu_write(0xF001, 0x06);
-    EXPECT_TRUE(requests(100).empty());
+    EXPECT_EQ(mapper_hooks.cycles_until_interrupt(0), MAPPER_NO_INTERRUPT);
+    EXPECT_FALSE(mapper_hooks.interrupt_line(100000));
 }

@@ -201,9 +201,9 @@ TEST(MapperLists, OnlyTheSerialAndCounterBoardsHaveHooksOfTheirOwn) {
         bool own_state;
     } cases[] = {
         {0, false, false}, {1, false, true},   {2, false, false},  {3, false, false},  {4, true, true},
-        {7, false, false}, {11, false, false}, {118, true, true},  {69, true, true},   {28, false, true},
+        {7, false, false}, {11, false, false}, {118, true, true},  {69, false, true},  {28, false, true},
         {30, false, true}, {66, false, false}, {206, false, true}, {232, false, true}, {9, false, true},
-        {10, false, true}, {21, true, true},   {25, true, true},
+        {10, false, true}, {21, false, true},  {25, false, true},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(mapper_setup(c.number), 1);
