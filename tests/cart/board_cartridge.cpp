@@ -15,10 +15,9 @@ std::string image_path(const std::string& board) {
 
 }  // namespace
 
-BoardResults run_board_cartridge_script(const std::string& board, size_t result_count,
-                                        const std::string& script, int frames) {
+BoardResults run_board_cartridge_in(const std::string& board, size_t result_count, const std::string& script,
+                                    int frames, const std::string& directory) {
     BoardResults results;
-    std::string directory = make_temporary_directory("board-" + board);
     write_binary_file(directory + "/keys.txt", std::vector<unsigned char>(script.begin(), script.end()));
     ProcessResult run = run_process(std::string(TARNWICK_HEADLESS) + " --frames " + std::to_string(frames) +
                                         " --script keys.txt '" + image_path(board) + "'",
@@ -32,6 +31,12 @@ BoardResults run_board_cartridge_script(const std::string& board, size_t result_
     results.done = cpu_space[RESULTS_DONE] == DONE_MARK;
     results.bytes.assign(cpu_space + RESULTS, cpu_space + RESULTS + result_count);
     return results;
+}
+
+BoardResults run_board_cartridge_script(const std::string& board, size_t result_count,
+                                        const std::string& script, int frames) {
+    return run_board_cartridge_in(board, result_count, script, frames,
+                                  make_temporary_directory("board-" + board));
 }
 
 BoardResults run_board_cartridge(const std::string& board, size_t result_count) {

@@ -33,6 +33,9 @@ BoardResults run_board_cartridge(const std::string& board, size_t result_count);
 // state file the script's last F5 saved.
 BoardResults run_board_cartridge_script(const std::string& board, size_t result_count,
                                         const std::string& script, int frames);
+// The same in `directory`, which may hold a state file for the script to load.
+BoardResults run_board_cartridge_in(const std::string& board, size_t result_count, const std::string& script,
+                                    int frames, const std::string& directory);
 // The path of the picture that the cartridge shows after `frames` frames.
 std::string board_cartridge_screenshot(const std::string& board, int frames);
 // The pictures some frames after a state save (F5 at frame 10) and as many frames after that state is

@@ -236,3 +236,24 @@ TEST(DiscreteBoardCartridges, LatchBoards) {
                                      {"$7FFD is work RAM", {6, 7, 0x5A}},
                                  });
 }
+
+// UNROM 512's banks of character RAM out of view travel in the state file: a state saved in one run and
+// loaded at the start of another, before that run wrote any mark of its own, reads back every bank's
+// mark. That the load took is shown by the cartridge's round count, which goes on from the saved one.
+TEST(DiscreteBoardCartridges, Unrom512CharacterRamTravelsInTheStateFile) {
+    constexpr size_t REREADS = 0x80;  // from `results`: the four marks, then the 16-bit round count
+    auto rounds = [](const BoardResults& results) {
+        return results.bytes[REREADS + 4] | results.bytes[REREADS + 5] << 8;
+    };
+    std::string first = make_temporary_directory("unrom512-first");
+    BoardResults saved =
+        run_board_cartridge_in("unrom512", REREADS + 6, "10 press F5\n10 release F5\n", 12, first);
+    ASSERT_TRUE(saved.done) << saved.output;
+    std::string second = make_temporary_directory("unrom512-second");
+    write_binary_file(second + "/unrom512.sq0", read_binary_file(first + "/unrom512.sq0"));
+    BoardResults loaded = run_board_cartridge_in(
+        "unrom512", REREADS + 6, "1 press F8\n1 release F8\n6 press F5\n6 release F5\n", 8, second);
+    std::vector<int> marks(loaded.bytes.begin() + REREADS, loaded.bytes.begin() + REREADS + 4);
+    EXPECT_EQ(marks, (std::vector<int>{0xC0, 0xC1, 0xC2, 0xC3}));
+    EXPECT_GT(rounds(loaded), rounds(saved)) << "the state was not loaded";
+}

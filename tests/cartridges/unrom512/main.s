@@ -1,10 +1,14 @@
 ; UNROM 512 (mapper 30) on its one-screen board at work: the program bank at $8000, the four banks of
 ; character RAM written and read back through the PPU, and the single screen of bit 7, recorded into
-; `results` (see boards.inc).
+; `results` (see boards.inc). Then it reads the four marks back for ever, counting its rounds, so that a
+; state loaded there shows whether the banks out of view came back with it.
 .include "console.inc"
 .include "boards.inc"
 
 REGISTER = $8000
+
+rereads       = $0380               ; the four marks, read back in every round after the checks
+reread_rounds = $0384               ; 16 bits: the rounds so far
 
 .segment "HEADER"
     .byte "NES", $1A, 8, 0, $E8, $10    ; mapper 30, 128 KB program, character RAM, one switchable screen
@@ -50,6 +54,17 @@ REGISTER = $8000
     jsr record_nametables
     write_register $00
     jsr record_nametables
-    finish_board_test
+    lda #DONE_MARK
+    sta results_done
+reread:                                 ; then the marks again and again, for a test of save states
+    .repeat 4, character_bank
+        write_register character_bank << 5
+        read_ppu $0000
+        sta rereads + character_bank
+    .endrepeat
+    inc reread_rounds
+    bne reread
+    inc reread_rounds + 1
+    jmp reread
 
     board_checks_end
