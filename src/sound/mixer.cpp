@@ -29,8 +29,12 @@ void apu_process(uint8_t* buffer, int32_t count) {
     // (only a caller other than the scheduler asks for one) is made and stored a mixes' worth at a time.
     for (int32_t stored = 0; stored < count;) {
         const int32_t end = std::min(count, apu->mix_start + apu->mix_capacity);
-        // Sample n sees every write stamped up to its clock.
-        apu_advance_events(*apu, sample_clock(*apu, end - 1), end);
+        // Sample n sees every write stamped up to its clock. The last samples' clocks lie a little past the
+        // CPU's (735 samples span 29829 cycles, a frame 29606): frame-counter steps there wait for the CPU
+        // to reach them, so that a status read or a $4017 write in between comes before them.
+        uint32_t last_event = sample_clock(*apu, end - 1);
+        if (static_cast<int32_t>(machine_cycles - last_event) < 0) last_event = machine_cycles;
+        apu_advance_events(*apu, last_event, end);
         out = apu_store_samples(*apu, stored, end, out);
         stored = end;
         apu->mix_start = end;

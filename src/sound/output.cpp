@@ -43,10 +43,11 @@ int32_t table_entry(const int32_t* table, int32_t entries, int32_t index) {
     return table[index < 0 ? 0 : index >= entries ? entries - 1 : index];
 }
 
-// Products are taken in 64 bits and divided, not shifted, so that a level left alone decays to 0 rather
-// than stopping at -1.
+// Products are taken in 64 bits and rounded toward 0, so that a level left alone decays to 0 rather than
+// stopping at -1 (written as a shift: the division by a constant compiles to a real division).
 int32_t scaled(int32_t value, int32_t coefficient) {
-    return static_cast<int32_t>(static_cast<int64_t>(value) * coefficient / 65536);
+    const int64_t product = static_cast<int64_t>(value) * coefficient;
+    return static_cast<int32_t>((product + (product < 0 ? 65535 : 0)) >> 16);
 }
 
 // The console's output stage: two high-passes take the mixer's DC away (a note starting or stopping

@@ -67,6 +67,22 @@ TEST_F(FrameCounter, StepsComeAtTheConsolesCyclesInBothModes) {
     }
 }
 
+TEST_F(FrameCounter, AStepPastTheCpusCycleWaitsForItAtTheEndOfAFrame) {
+    // The frame's last samples lie past the CPU's cycle; a step among them is not taken early.
+    start_counting_channels();
+    machine_cycles = 22240;  // the sequence starts at 22243, its first step at 29700
+    apu_write(0x4017, 0x40);
+    const int before = quarter_frames_seen();  // the power-on sequence's first two
+    machine_cycles = 29606;
+    std::vector<uint8_t> buffer(735);
+    apu_process(buffer.data(), 735);
+    EXPECT_EQ(quarter_frames_seen(), before) << "the CPU is at 29606";
+    apu_advance(29699);
+    EXPECT_EQ(quarter_frames_seen(), before);
+    apu_advance(29700);
+    EXPECT_EQ(quarter_frames_seen(), before + 1);
+}
+
 TEST_F(FrameCounter, AStatusReadOrAnInhibitingWriteAcknowledgesTheInterrupt) {
     // The power-on sequence runs from cycle 0: its interrupt comes at 29829.
     machine_cycles = 29829;
