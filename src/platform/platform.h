@@ -164,7 +164,7 @@ int pad_take_press();
 const char* pad_button_name(int button);
 int pad_button_from_name(const std::string& name);
 
-// ---- Files dropped on the window ----------------------------------------------------------------------------
+// ---- Files dropped on the window --------------------------------------------------------------------------
 // Takes the path of the next file dropped on the window, oldest first. False when none is waiting.
 bool platform_take_dropped_file(std::string& path);
 
