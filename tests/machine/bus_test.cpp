@@ -57,7 +57,9 @@ TEST_F(Bus, SoundRegistersAreMemoryWhileSoundIsOff) {
 }
 
 TEST_F(Bus, ClaimedPagesReachTheMapperInsteadOfMemory) {
-    for (uint32_t address : {0x6000u, 0x7001u, 0x8000u, 0xA5A5u, 0xFFFFu}) {
+    // From $4020 on, the cartridge's expansion area: some boards keep registers there.
+    for (uint32_t address :
+         {0x4020u, 0x4100u, 0x5000u, 0x5FFFu, 0x6000u, 0x7001u, 0x8000u, 0xA5A5u, 0xFFFFu}) {
         int32_t page = static_cast<int32_t>(address >> 12);
         page_writes.clear();
         set_page_write_handler(page, record_page_write);
@@ -69,4 +71,10 @@ TEST_F(Bus, ClaimedPagesReachTheMapperInsteadOfMemory) {
         EXPECT_EQ(page_writes[0].address, static_cast<int32_t>(address));
         EXPECT_EQ(page_writes[0].value, 0xAB);
     }
+    // The sound and joypad registers below $4020 stay with the console, whatever the board claims.
+    page_writes.clear();
+    set_page_write_handler(4, record_page_write);
+    for (uint32_t address : {0x4000u, 0x4015u, 0x4017u, 0x401Fu}) write(address, 0x00);
+    set_page_write_handler(4, nullptr);
+    EXPECT_TRUE(page_writes.empty());
 }
