@@ -135,9 +135,9 @@ void ProgramTest::start_image(const std::string& image, const std::string& windo
     // The X, D-Bus and GL driver libraries behind SDL keep some memory until the process ends; in the
     // sanitizer build the leak check would count that against our exit status, so it is left to the
     // headless runs, which exercise all of our own code without those libraries.
-    ASSERT_TRUE(program->start(arguments,
-                               {session_.display_variable(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                               start_directory, work_directory + "/output.txt"));
+    ASSERT_TRUE(program->start(
+        arguments, {session_.display_variable(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+        start_directory, work_directory + "/output.txt"));
     window_ = session_.find_window(window_name, 20, work_directory);
     ASSERT_FALSE(window_.empty()) << "no window; the program said: " << program_output();
     session_.xdotool("windowfocus " + window_, work_directory);

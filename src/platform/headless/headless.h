@@ -30,7 +30,18 @@ uint64_t headless_time_frames();
 uint64_t headless_emulated_frames();
 
 // ---- Scripts ----------------------------------------------------------------------------------------------
-enum class ScriptAction { press, release, type, mouse, button, pad_press, pad_release, pad_stick, drop, quit };
+enum class ScriptAction {
+    press,
+    release,
+    type,
+    mouse,
+    button,
+    pad_press,
+    pad_release,
+    pad_stick,
+    drop,
+    quit
+};
 
 struct ScriptEvent {
     uint64_t frame = 0;

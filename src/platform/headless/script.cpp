@@ -53,7 +53,8 @@ bool parse_arguments(std::istringstream& words, const std::string& action, const
     if (action == "type" || action == "drop") {
         event.action = action == "type" ? ScriptAction::type : ScriptAction::drop;
         event.text = trimmed(rest);
-        if (event.text.empty()) error = action == "type" ? "type needs the text to type" : "drop needs a path";
+        if (event.text.empty())
+            error = action == "type" ? "type needs the text to type" : "drop needs a path";
         return !event.text.empty();
     }
     if (action == "mouse") {
