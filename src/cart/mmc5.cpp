@@ -1,9 +1,8 @@
 // MMC5 (mapper 5): four program modes of 8-32 KB windows, four character modes over two sets of banks
 // (with 8 x 16 sprites set A for the sprites and set B for the background), nametable quarters from
 // either page, the 1 KB expansion RAM or a fill tile, a line counter that interrupts at a chosen line,
-// and an 8 x 8-bit multiplier. Not modelled: the expansion RAM's extended attributes (mode 1 reads as
-// mode 0), the vertical split, work RAM beyond the 8 KB at $6000 and in the program windows, and the
-// board's sound.
+// the expansion RAM's extended attributes, and an 8 x 8-bit multiplier. Not modelled: the vertical
+// split, work RAM beyond the 8 KB at $6000 and in the program windows, and the board's sound.
 #include <cstring>
 
 #include "cart/cart.h"
@@ -88,6 +87,20 @@ static void place_character() {
     chr8k_copy(character_sets.b_written_last ? set_b : set_a);
 }
 
+// The expansion RAM's byte for each background tile picks its 4 KB bank (over the upper bits of $5130)
+// and its palette.
+static const uint8_t* extended_patterns(uint8_t attribute) {
+    const uint8_t* bank = chr_bank_source((mmc5.character_upper & 3) << 6 | (attribute & 0x3F), 12);
+    return bank != nullptr ? bank : set_b;
+}
+
+static void place_extended_attributes() {
+    ppu_close_band();
+    bool extended = mmc5.expansion_mode == 1 && character_sets.active;
+    character_sets.extended_attributes = extended ? mmc5_expansion_ram : nullptr;
+    character_sets.extended_patterns = extended_patterns;
+}
+
 static void place_program() {
     const uint8_t* bank = mmc5.program;  // $5114-$5117
     switch (mmc5.program_mode & 3) {
@@ -143,6 +156,7 @@ static void write_character(int register_index, uint8_t value) {
 static void write_expansion(int32_t, int32_t address, int32_t value) {
     uint8_t byte = static_cast<uint8_t>(value);
     if (address >= 0x5C00) {
+        if (mmc5.expansion_mode <= 1) ppu_close_band();  // the picture reads it: later lines see the change
         if (mmc5.expansion_mode != 3) mmc5_expansion_ram[address - 0x5C00] = byte;
         return;
     }
@@ -167,6 +181,7 @@ static void write_expansion(int32_t, int32_t address, int32_t value) {
             break;
         case 0x5104:
             mmc5.expansion_mode = byte & 3;
+            place_extended_attributes();
             break;
         case 0x5105:
             mmc5.nametables = byte;
@@ -188,6 +203,7 @@ static void write_expansion(int32_t, int32_t address, int32_t value) {
             place_program();
             break;
         case 0x5130:
+            if (mmc5.expansion_mode == 1) ppu_close_band();
             mmc5.character_upper = byte & 3;
             break;
         case 0x5203:
@@ -267,8 +283,9 @@ static void power_up(const CartSummary* cart_summary) {
     set_page_write_handlers(6, 7, write_work_ram);
     place_program();
     chr_power_up(cart_summary);
-    character_sets = {cart_summary->has_character_rom == 1, false, set_a, set_b};
+    character_sets = {cart_summary->has_character_rom == 1, false, set_a, set_b, nullptr, nullptr};
     place_character();
+    place_extended_attributes();
     mirror_from_header(cart_summary);
 }
 
@@ -286,8 +303,10 @@ constexpr MapperField state_fields[] = {
 
 // The sets and the fill nametable follow from the registers; the expansion RAM came with the state.
 static void after_state_load() {
-    character_sets = {cartridge_info.chr_banks != 0, mmc5.b_written_last != 0, set_a, set_b};
+    character_sets = {
+        cartridge_info.chr_banks != 0, mmc5.b_written_last != 0, set_a, set_b, nullptr, nullptr};
     place_character();
+    place_extended_attributes();
     if (cartridge_info.mirroring == MIRRORING_BY_BOARD) place_nametables();
 }
 

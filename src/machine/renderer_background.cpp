@@ -64,6 +64,7 @@ void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* pat
     int fine_x = scroll_x & 7;
     int pattern_table = (ppu_control() & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 1 : 0;
     int columns = latched ? TILE_COLUMNS_FETCHED : TILE_COLUMNS_DRAWN;
+    const uint8_t* extended_attributes = character_sets.active ? character_sets.extended_attributes : nullptr;
     for (int column = 0; column < columns; column++) {
         int x = 8 * column - fine_x;
         if (!latched && x >= FRAME_WIDTH)
@@ -72,15 +73,21 @@ void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* pat
             tile_column = 0;
             table = nametable_slots[nametable ^ 1];  // the horizontally adjacent nametable
         }
-        uint8_t tile = table[band.tile_row * 32 + tile_column];
+        int tile_index = band.tile_row * 32 + tile_column;
+        uint8_t tile = table[tile_index];
         if (latched) {
             const uint8_t* bank = pattern_latches.banks[pattern_table][pattern_latches.latch[pattern_table]];
             if (bank != nullptr) patterns = bank;
         }
+        int palette_bits = tile_palette_bits(table, band.tile_row, tile_column);
+        if (extended_attributes != nullptr) {
+            uint8_t attribute = extended_attributes[tile_index];
+            patterns = character_sets.extended_patterns(attribute);
+            palette_bits = (attribute >> 6) * 4;
+        }
         if (x < FRAME_WIDTH) {
             draw_tile_column<covering>(line_pixels, x, band.height, patterns + tile * 16 + band.pattern_row,
-                                       tile_palette_bits(table, band.tile_row, tile_column),
-                                       lanes_from_column(x, first_column));
+                                       palette_bits, lanes_from_column(x, first_column));
         }
         if (latched) pattern_latch_fetch(pattern_table, tile, band.pattern_row);
         tile_column++;

@@ -119,6 +119,14 @@ TEST_F(Mmc5Board, NametableQuartersFromPagesExpansionRamAndFill) {
     EXPECT_EQ(cartridge_info.mirroring, MIRRORING_VERTICAL);
 }
 
+TEST_F(Mmc5Board, ExtendedAttributesPickFourKilobyteBanks) {
+    cpu_write(0x5104, 1);
+    cpu_write(0x5130, 1);  // upper bits: bank 64 + n, which the 128 KB image wraps to n
+    EXPECT_EQ(character_sets.extended_patterns(0xC5), character_rom.data() + 5 * 0x1000);
+    cpu_write(0x5130, 0);
+    EXPECT_EQ(character_sets.extended_patterns(0x1F), character_rom.data() + 31 * 0x1000);
+}
+
 TEST_F(Mmc5Board, ExpansionRamByMode) {
     struct Case {
         uint8_t mode;
@@ -133,6 +141,8 @@ TEST_F(Mmc5Board, ExpansionRamByMode) {
         cpu_write(0x5C10, 0xA5);
         EXPECT_EQ(mmc5_expansion_ram[0x10], c.written ? 0xA5 : 0x5A) << "mode " << int{c.mode};
         EXPECT_EQ(read(0x5C10), c.readable ? mmc5_expansion_ram[0x10] : 0) << "mode " << int{c.mode};
+        // Mode 1 gives the renderer the expansion RAM as the background's extended attributes.
+        EXPECT_EQ(character_sets.extended_attributes, c.mode == 1 ? mmc5_expansion_ram : nullptr);
     }
 }
 

@@ -1,7 +1,9 @@
-// The renderer with a board that latches its patterns (MMC2, MMC4): the fetches of the sprites' patterns
-// move the latches too, between one line's background and the next.
+// The renderer with boards that choose patterns as the picture is drawn: latches moved by the fetched
+// tiles (MMC2, MMC4), also by the sprites' between one line's background and the next; and MMC5's
+// extended attributes.
 #include <array>
 
+#include "machine/character_sets.h"
 #include "machine/pattern_latches.h"
 #include "renderer_fixture.h"
 
@@ -64,5 +66,60 @@ TEST_F(LatchedRenderer, SpriteFetchesMoveTheLatches) {
             EXPECT_EQ(pixel(4, line), line < c.first_switched_line ? 2 : 1) << c.name << ", line " << line;
         }
         EXPECT_EQ(pattern_latches.latch[c.control & 0x10 ? 1 : 0], 0) << c.name;
+    }
+}
+
+namespace {
+
+// Bank k of a few 4 KB banks draws tile 1 in colour 1 + k % 3.
+std::array<std::array<uint8_t, 0x1000>, 4> extended_banks;
+
+const uint8_t* extended_bank(uint8_t attribute) { return extended_banks[attribute & 3].data(); }
+
+class ExtendedAttributes : public RendererTest {
+protected:
+    std::vector<uint8_t> expansion = std::vector<uint8_t>(1024);
+    std::vector<uint8_t> sets = std::vector<uint8_t>(0x2000);
+
+    void SetUp() override {
+        RendererTest::SetUp();
+        for (int bank = 0; bank < 4; bank++) {
+            extended_banks[bank].fill(0);
+            int colour = 1 + bank % 3;
+            for (int row = 0; row < 8; row++) {
+                extended_banks[bank][16 + row] = (colour & 1) ? 0xFF : 0;
+                extended_banks[bank][24 + row] = (colour & 2) ? 0xFF : 0;
+            }
+        }
+        character_sets = {true, false, sets.data(), sets.data(), expansion.data(), extended_bank};
+        ppu_set_mirroring(MIRRORING_VERTICAL);
+        std::fill(ppu.begin() + 0x2000, ppu.begin() + 0x23C0, 1);
+        std::fill(ppu.begin() + 0x23C0, ppu.begin() + 0x2400,
+                  0);  // the nametable's own attributes: palette 0
+    }
+    void TearDown() override {
+        character_sets = CharacterSets{};
+        RendererTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// Each background tile takes its patterns from the bank and its palette from the top bits of its own
+// byte of the expansion RAM, not from the pattern table and the attribute table.
+TEST_F(ExtendedAttributes, EachTileChoosesItsBankAndPalette) {
+    struct Tile {
+        int index;  // in the nametable
+        uint8_t attribute;
+    } tiles[] = {{0, 0x81}, {1, 0xC2}, {33, 0x43}, {34, 0x00}};
+    for (const Tile& tile : tiles) expansion[tile.index] = tile.attribute;
+    set_control(0x10);  // the pattern table at $1000, which the extended attributes pass by
+    set_mask(0x0A);
+    render_span(0, 15, 0, 0);
+    for (const Tile& tile : tiles) {
+        int x = (tile.index % 32) * 8 + 4;
+        int line = (tile.index / 32) * 8 + 3;
+        int expected = (tile.attribute >> 6) * 4 + 1 + (tile.attribute & 3) % 3;
+        EXPECT_EQ(pixel(x, line), expected) << "tile " << tile.index;
     }
 }
