@@ -55,8 +55,8 @@ TEST(Layering, OnlyTheSdlPlatformIncludesSdl) {
     for (const Include& include : includes_under(std::filesystem::path(TARNWICK_SOURCE_DIR) / "src")) {
         const bool sdl_header =
             starts_with(include.header, "SDL") || starts_with(include.header, "platform/sdl/");
-        if (sdl_header)
-            EXPECT_TRUE(starts_with(include.file, "platform/sdl/"))
-                << include.file << " includes " << include.header;
+        if (!sdl_header) continue;
+        EXPECT_TRUE(starts_with(include.file, "platform/sdl/"))
+            << include.file << " includes " << include.header;
     }
 }
