@@ -1,5 +1,6 @@
 // The CPU's context and the operations with which the machine drives it between scanlines.
 #include <atomic>
+#include <cstring>
 
 #include "cpu/cpu.h"
 #include "cpu/loop.h"
@@ -8,6 +9,7 @@
 namespace cpu {
 
 CpuContext context;
+uint8_t plain_pages[256] = {};
 int32_t cycles_left = 0;
 uint32_t elapsed_cycles = 0;
 int32_t cycles_left_when_counted = 0;
@@ -28,7 +30,20 @@ using cpu::context;
 
 void cpu_get_context(CpuContext* copy) { *copy = context; }
 
-void cpu_set_context(const CpuContext* copy) { context = *copy; }
+void cpu_set_context(const CpuContext* copy) {
+    // Marks made for one memory and its handlers say nothing about another's.
+    if (copy->memory != context.memory || copy->read_handlers != context.read_handlers ||
+        copy->write_handlers != context.write_handlers) {
+        std::memset(cpu::plain_pages, 0, sizeof cpu::plain_pages);
+    }
+    context = *copy;
+}
+
+void cpu_mark_plain_pages(uint32_t first_page, uint32_t last_page, uint32_t accesses) {
+    for (uint32_t page = first_page; page <= last_page && page < 256; page++) {
+        cpu::plain_pages[page] = static_cast<uint8_t>(accesses & (CPU_PAGE_READS | CPU_PAGE_WRITES));
+    }
+}
 
 int cpu_context_size() { return static_cast<int>(sizeof(CpuContext)); }
 

@@ -41,6 +41,18 @@ struct CpuContext {
 
 constexpr uint32_t CPU_OUT_OF_CYCLES = 0x80000000u;
 
+// Plain memory: the machine may mark 256-byte pages of the address space whose data reads or writes its
+// handlers would only serve from `memory`, leaving no other trace. The CPU then reads or writes those pages
+// of `memory` directly, without calling through the lists; every other data access goes through the lists
+// as before. A read of a marked page counts as one that left no trace (cpu_read_left_no_trace), a write as
+// a write. The marks belong to the memory and the lists in place: cpu_set_context with another memory or
+// other lists clears them all, so a context that brings its own handlers sees every access. Marking a page
+// that a handler would serve differently changes what the program does: a board that gives a page of its
+// own meaning to reads or writes must see it unmarked.
+constexpr uint32_t CPU_PAGE_READS = 1;
+constexpr uint32_t CPU_PAGE_WRITES = 2;
+void cpu_mark_plain_pages(uint32_t first_page, uint32_t last_page, uint32_t accesses);
+
 void cpu_get_context(CpuContext* context);
 void cpu_set_context(const CpuContext* context);
 int cpu_context_size();

@@ -1,4 +1,5 @@
-// How instructions reach memory: operand bytes straight from the image, data through the handler lists.
+// How instructions reach memory: operand bytes straight from the image, data through the handler lists,
+// except on the pages the machine marked as plain memory (cpu.h).
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,7 @@ inline const Entry* claiming_entry(const Entry* entry, uint16_t address) {
 }
 
 inline uint8_t read_data(Registers& registers, uint16_t address) {
+    if (plain_pages[address >> 8] & CPU_PAGE_READS) return registers.memory[address];
     const ReadHandlerEntry* entry = claiming_entry(context.read_handlers, address);
     if (entry == nullptr) return registers.memory[address];
     read_left_no_trace = false;
@@ -66,8 +68,12 @@ inline uint8_t read_data(Registers& registers, uint16_t address) {
 }
 
 inline void write_data(Registers& registers, uint16_t address, uint8_t value) {
-    const WriteHandlerEntry* entry = claiming_entry(context.write_handlers, address);
     lasting_effects++;
+    if (plain_pages[address >> 8] & CPU_PAGE_WRITES) {
+        registers.memory[address] = value;
+        return;
+    }
+    const WriteHandlerEntry* entry = claiming_entry(context.write_handlers, address);
     if (entry == nullptr) {
         registers.memory[address] = value;
         return;

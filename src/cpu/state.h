@@ -14,6 +14,8 @@ constexpr uint16_t IRQ_VECTOR = 0xFFFE;
 constexpr uint16_t STACK_PAGE = 0x0100;
 
 extern CpuContext context;
+// Per 256-byte page, the accesses that go straight to memory (CPU_PAGE_READS, CPU_PAGE_WRITES; cpu.h).
+extern uint8_t plain_pages[256];
 // Budget left to the running cpu_exec, and the costs of all instructions since last cleared (wrapping).
 // While cpu_exec runs both are kept in its locals and brought up to date around every handler call. The
 // budget is signed: an instruction starts while its base cost fits, and the cycles it adds for a page

@@ -13,6 +13,13 @@
 //   $8000-$FFFF  program ROM copied in by the mapper; writes reach the mapper's page handlers or nothing
 //
 // Instruction fetches, the stack and the vectors never come here: the CPU reads those from CpuSpace.
+//
+// Plain memory: where the two handlers would only read or write CpuSpace, the bus marks the pages for the
+// CPU, which then reaches them directly instead of calling through the handler lists (cpu.h): reads and
+// writes of the internal RAM, reads of $6000-$FFFF, and writes of $6000-$7FFF on the pages the mapper gave
+// no handler. Boards choose their page handlers when they are installed, and the marks are made right
+// after; a board that gives reads of a page a meaning of its own, or takes over a page's writes later,
+// has to mark the page again.
 #include "cart/mapper.h"
 #include "input/joypad.h"
 #include "machine/machine.h"
@@ -54,6 +61,17 @@ static void cartridge_write(uint32_t address, uint8_t value) {
     } else if (address < 0x8000) {
         CpuSpace[address] = value;
     }
+}
+
+void bus_mark_plain_memory() {
+    cpu_mark_plain_pages(0x00, 0x1F, CPU_PAGE_READS | CPU_PAGE_WRITES);
+    cpu_mark_plain_pages(0x20, 0x5F, 0);
+    for (uint32_t page = 0x60; page <= 0x7F; page += 0x10) {
+        bool board_register = mapper_hooks.page_write_handlers[page >> 4] != nullptr;
+        cpu_mark_plain_pages(page, page + 0x0F,
+                             board_register ? CPU_PAGE_READS : CPU_PAGE_READS | CPU_PAGE_WRITES);
+    }
+    cpu_mark_plain_pages(0x80, 0xFF, CPU_PAGE_READS);
 }
 
 // RAM, cartridge memory and the register repeats read without a side effect: saying so lets the CPU

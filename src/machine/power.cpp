@@ -69,6 +69,7 @@ int machine_power_on() {
     cpu_set_context(cpu_context_record);
     cpu_reset();
     cpu_get_context(cpu_context_record);
+    bus_mark_plain_memory();
     quit_requested = 0;
     ppu_registers_power_on();
     slice_requests_clear();

@@ -93,3 +93,5 @@ void ppu_move_band(uint16_t scroll_address);
 // The CPU's two memory handlers: together they cover $0000-$FFFF.
 uint32_t cpu_bus_read(uint32_t address, const struct ReadHandlerEntry* entry);
 void cpu_bus_write(uint32_t address, uint32_t value, const struct WriteHandlerEntry* entry);
+// Marks for the CPU the pages on which the two handlers would only read or write CpuSpace (bus.cpp).
+void bus_mark_plain_memory();

@@ -325,3 +325,47 @@ TEST_F(CpuTest, HandlerSeesTheTicksSoFarIncludingTheCurrentInstruction) {
 }
 
 }  // namespace
+
+TEST_F(CpuTest, MarkedPagesAreReachedDirectlyAndOtherListsForgetTheMarks) {
+    // LDA $0210; STA $0220; INC $0230; LDA $0310
+    bus.load(0x8000, {0xAD, 0x10, 0x02, 0x8D, 0x20, 0x02, 0xEE, 0x30, 0x02, 0xAD, 0x10, 0x03});
+    bus.memory[0x0210] = 0x5A;
+    bus.memory[0x0230] = 0x07;
+    bus.memory[0x0310] = 0xC3;
+    struct Case {
+        uint32_t accesses;
+        std::vector<BusAccess> through_the_lists;
+    } cases[] = {
+        {0,
+         {{'r', 0x0210, 0x5A},
+          {'w', 0x0220, 0x5A},
+          {'r', 0x0230, 0x07},
+          {'w', 0x0230, 0x07},
+          {'w', 0x0230, 0x08},
+          {'r', 0x0310, 0xC3}}},
+        {CPU_PAGE_READS,
+         {{'w', 0x0220, 0x5A}, {'w', 0x0230, 0x07}, {'w', 0x0230, 0x08}, {'r', 0x0310, 0xC3}}},
+        {CPU_PAGE_WRITES, {{'r', 0x0210, 0x5A}, {'r', 0x0230, 0x07}, {'r', 0x0310, 0xC3}}},
+        {CPU_PAGE_READS | CPU_PAGE_WRITES, {{'r', 0x0310, 0xC3}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.accesses);
+        bus.memory[0x0230] = 0x07;
+        bus.accesses.clear();
+        start(0x8000);
+        cpu_mark_plain_pages(0x02, 0x02, test.accesses);
+        cpu_exec(4 + 4 + 6 + 4);
+        EXPECT_EQ(bus.accesses, test.through_the_lists);
+        EXPECT_EQ(bus.memory[0x0230], 0x08);
+        EXPECT_EQ(registers().a, 0xC3);
+        EXPECT_EQ(registers().pc, 0x800C);
+    }
+
+    // A context with lists of its own sees every access again.
+    FlatBus other;
+    other.memory = bus.memory;
+    other.memory[0x0230] = 0x07;
+    start(other.context(0x8000));
+    cpu_exec(4 + 4 + 6 + 4);
+    EXPECT_EQ(other.accesses, cases[0].through_the_lists);
+}
