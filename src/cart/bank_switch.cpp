@@ -63,10 +63,42 @@ static void copy_bank(uint8_t* destination, const uint8_t* rom, size_t rom_size,
     });
 }
 
+// The program ROM offset each 4 KB page of $8000-$FFFF was last copied from. Nothing else writes those
+// pages while a game runs (the bus drops CPU writes there), so a switch to the bank a window already holds
+// copies nothing: MMC1 maps both of its program windows again on every register write, the fixed one too.
+constexpr uint32_t PROGRAM_PAGE_SIZE = 0x1000;
+constexpr uint32_t FIRST_ROM_PAGE = 0x8000 / PROGRAM_PAGE_SIZE;
+constexpr uint32_t NOT_COPIED = 0xFFFFFFFF;
+constexpr uint32_t ROM_PAGES = CPU_SPACE_SIZE / PROGRAM_PAGE_SIZE - FIRST_ROM_PAGE;
+static uint32_t program_page_source[ROM_PAGES] = {NOT_COPIED, NOT_COPIED, NOT_COPIED, NOT_COPIED,
+                                                  NOT_COPIED, NOT_COPIED, NOT_COPIED, NOT_COPIED};
+static_assert(ROM_PAGES == 8);
+
+void forget_copied_program_banks() {
+    std::fill(std::begin(program_page_source), std::end(program_page_source), NOT_COPIED);
+}
+
+// Notes the copy of `size` bytes from `offset` to `address`, and says whether those pages held it already.
+static bool program_pages_already_hold(uint32_t address, uint32_t offset, size_t size) {
+    if (address < 0x8000 || CpuSpace == nullptr) {
+        return false;
+    }
+    bool held = true;
+    for (uint32_t done = 0; done < size; done += PROGRAM_PAGE_SIZE) {
+        uint32_t& source = program_page_source[(address + done) / PROGRAM_PAGE_SIZE - FIRST_ROM_PAGE];
+        held = held && source == offset + done;
+        source = offset + done;
+    }
+    return held;
+}
+
 static void map_program(uint32_t address, int32_t bank, int size_log2) {
     size_t size = size_t{1} << size_log2;
-    copy_bank(CpuSpace == nullptr ? nullptr : CpuSpace + address, PrgRom, prg_rom_size,
-              program_offset(bank, size), size);
+    uint32_t offset = program_offset(bank, size);
+    if (program_pages_already_hold(address, offset, size)) {
+        return;
+    }
+    copy_bank(CpuSpace == nullptr ? nullptr : CpuSpace + address, PrgRom, prg_rom_size, offset, size);
 }
 
 static void map_character(uint32_t address, int32_t bank, int size_log2) {

@@ -6,6 +6,7 @@
 
 #include "cart/cart.h"
 #include "cart/ines.h"
+#include "cart/mapper.h"
 #include "cart/zip_archive.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
@@ -148,6 +149,7 @@ int ines_read(const std::vector<uint8_t>& image, const std::string& path) {
     ChrRom = chr;
     prg_rom_size = prg_size;
     chr_rom_size = chr_size;
+    forget_copied_program_banks();
     cartridge_info = info;
     cartridge_info.image_path = path;
     // Trainers are patches that the game expects at $7000 before it starts.

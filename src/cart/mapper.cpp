@@ -199,6 +199,7 @@ int mapper_install(int32_t number) {
     // A board that latches its patterns or keeps two character sets turns them on in power_up.
     pattern_latches = PatternLatches{};
     character_sets = CharacterSets{};
+    forget_copied_program_banks();
     mapper_hooks.power_up(&cart_summary);
     return 1;
 }

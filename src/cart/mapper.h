@@ -199,6 +199,9 @@ void chr8k_copy(const uint8_t* patterns);
 
 // The PrgRom bank (in units of `size` bytes) whose bytes occupy CpuSpace from CPU page `page` on.
 int32_t prg_bank_at(int32_t page, int32_t size);
+// The program banks copy only what a window does not hold yet; after anything else has written
+// $8000-$FFFF of CpuSpace (a new image, a state load) the next switches copy again in full.
+void forget_copied_program_banks();
 
 // Banked character RAM, for boards with more pattern-table RAM than the 8 KB the PPU sees at once. The
 // PPU writes the bank in view straight into PpuSpace; a switch keeps those bytes in the board's RAM and

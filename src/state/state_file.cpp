@@ -59,6 +59,7 @@ int state_capture(std::vector<uint8_t>& bytes) {
 
 void state_restore(const uint8_t* bytes, size_t size) {
     state_decode(bytes, size, *cpu_context_record);
+    forget_copied_program_banks();
     if (mapper_hooks.load_state != nullptr) {
         mapper_hooks.load_state(mapper_state);
     }

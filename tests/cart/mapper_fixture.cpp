@@ -23,6 +23,8 @@ void MapperTest::SetUp() {
     ppu_space.assign(PPU_SPACE_SIZE, 0xEE);
     CpuSpace = cpu_space.data();
     PpuSpace = ppu_space.data();
+    // A fresh address space holds none of the banks copied into the last one.
+    forget_copied_program_banks();
 }
 
 void MapperTest::TearDown() {
@@ -45,6 +47,7 @@ void MapperTest::load_cartridge(int prg_banks, int chr_banks, uint8_t header_byt
     ChrRom = character_rom.empty() ? nullptr : character_rom.data();
     prg_rom_size = program_rom.size();
     chr_rom_size = character_rom.size();
+    forget_copied_program_banks();  // as loading an image does
     cartridge_info = CartridgeInfo{};
     cartridge_info.header[6] = header_byte6;
     cartridge_info.prg_banks = prg_banks;
