@@ -49,7 +49,8 @@ void machine_run_slice();
 void slice_raise_nmi();
 // Called by register writes during the slice: the CPU loses these cycles, from this slice and the next.
 void slice_take_cycles(uint32_t cycles);
-// Drops what the slices still owe to a machine that powers on again, and forgets a reported stop of the CPU.
+// Drops what the slices still owe to a machine that powers on or is reset, and forgets a reported stop of
+// the CPU.
 void slice_requests_clear();
 // The CPU cycle now: machine_cycles and what the running slice has spent so far (from a register
 // handler, up to the instruction making the access).

@@ -82,8 +82,10 @@ int machine_power_on() {
 
 // The console's reset button: the CPU starts again from its reset vector, and the PPU's control and mask
 // registers and the sound channels are cleared as their reset lines do; every memory and the cartridge's
-// registers keep what they hold, so a game can tell a reset from a power-on.
+// registers keep what they hold, so a game can tell a reset from a power-on. The game starts anew, so a jam
+// it meets again is reported again.
 void machine_reset() {
+    slice_requests_clear();
     cpu_reset();
     cpu_get_context(cpu_context_record);
     CpuSpace[0x2000] = 0;

@@ -120,11 +120,24 @@ TEST_F(MainLoop, AStoppedCpuSaysSoOnceInTheTerminalAndOverThePicture) {
     video_close();
 }
 
+// Said once for each time the game meets the jam: again after the reset button (F2) has started it anew.
 TEST(HeadlessRunner, SaysOnceThatTheCpuStopped) {
-    HeadlessShot shot = run_headless(cartridge_path("stopped_cpu"), 30, "", "stopped-cpu");
-    EXPECT_EQ(shot.exit_status, 0) << shot.output;
-    size_t first = shot.output.find(STOP_LINE);
-    ASSERT_NE(first, std::string::npos) << shot.output;
-    EXPECT_EQ(shot.output.find("stopped", first + sizeof STOP_LINE - 1), std::string::npos)
-        << "said once: " << shot.output;
+    const struct {
+        const char* script;
+        size_t lines;
+    } cases[] = {{"", 1}, {"15 press F2\n16 release F2\n", 2}};
+    for (const auto& c : cases) {
+        HeadlessShot shot = run_headless(cartridge_path("stopped_cpu"), 30, c.script, "stopped-cpu");
+        EXPECT_EQ(shot.exit_status, 0) << shot.output;
+        auto count = [&](const std::string& text) {
+            size_t found = 0;
+            for (size_t at = shot.output.find(text); at != std::string::npos;
+                 at = shot.output.find(text, at + 1)) {
+                found++;
+            }
+            return found;
+        };
+        EXPECT_EQ(count(STOP_LINE), c.lines) << c.script << shot.output;
+        EXPECT_EQ(count("stopped"), c.lines) << "no other stop line: " << shot.output;
+    }
 }
