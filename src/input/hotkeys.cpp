@@ -27,6 +27,9 @@ void reset_or_power_cycle() {
         screen_message_show("Reset");
     } else if (machine_power_cycle()) {
         screen_message_show("Power switched off and on");
+    } else {
+        // The terminal has the reason; the game runs on.
+        screen_message_show("The game could not restart");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "bitmap_text.h"
@@ -43,7 +44,9 @@ struct Played {
 };
 
 // The battery_frames cartridge for RUN_FRAMES frames of scripted time, in a fresh start directory.
-Played play(const std::string& script, const std::string& settings, const std::string& message = "") {
+// The cartridge is loaded from `image` when one is given; `before_run` acts once it is loaded.
+Played play(const std::string& script, const std::string& settings, const std::string& message = "",
+            const std::string& image = "", const std::function<void()>& before_run = {}) {
     Played played{};
     played.directory = make_temporary_directory("hot-keys");
     save_dir = played.directory;
@@ -64,9 +67,10 @@ Played play(const std::string& script, const std::string& settings, const std::s
     EXPECT_EQ(frame_buffer_create(), 1);
     EXPECT_EQ(video_open(played.directory + "/cfg.ini"), 1);
     screen_prepare();
-    rom_path = std::string(TARNWICK_BUILD_DIR) + "/cartridges/battery_frames.nes";
+    rom_path = image.empty() ? std::string(TARNWICK_BUILD_DIR) + "/cartridges/battery_frames.nes" : image;
     EXPECT_EQ(machine_load(rom_path), 1);
     menu_visible = 0;
+    if (before_run) before_run();
     machine_run();
     played.frames = headless_emulated_frames();
     played.frame_count = CpuSpace[0x6000] | CpuSpace[0x6001] << 8;
@@ -229,4 +233,18 @@ TEST(DroppedFiles, OpenLikeLoadRom) {
         EXPECT_EQ(played.shown, c.message) << c.dropped;
         EXPECT_EQ(played.frames, uint64_t(RUN_FRAMES)) << c.dropped;
     }
+}
+
+// The power switch reads the image again: when it is gone, the game runs on and the picture says so.
+TEST(HotKeysInPlay, ShiftF2WithTheImageGoneKeepsTheGameRunning) {
+    std::string copy = make_temporary_directory("gone") + "/battery_frames.nes";
+    write_binary_file(copy,
+                      read_binary_file(std::string(TARNWICK_BUILD_DIR) + "/cartridges/battery_frames.nes"));
+    const Played untouched = play("", "");
+    Played played = play(hold("LShift", 150, 153) + hold("F2", 151, 152), "", "The game could not restart",
+                         copy, [&] { std::filesystem::remove(copy); });
+    EXPECT_EQ(played.shown, "The game could not restart");
+    EXPECT_EQ(played.rom_path, copy);
+    EXPECT_EQ(played.starts, 1);
+    EXPECT_EQ(played.frame_count, untouched.frame_count) << "the game ran on untouched";
 }
