@@ -12,6 +12,10 @@
 #include "shell/config.h"
 #include "sound/apu.h"
 
+uint32_t machine_cycles = 0;
+int quit_requested = 0;
+uint8_t menu_visible = 0;
+
 namespace {
 
 // The console raises the vertical-blank NMI a few cycles after the flag goes up, so that a game waiting

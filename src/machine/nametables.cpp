@@ -3,8 +3,6 @@
 #include "machine/machine.h"
 #include "machine/ppu.h"
 
-PpuRegisterBlock ppu_registers;
-PpuLatches ppu_latches;
 uint8_t* nametable_slots[4];
 int32_t ppu_mirroring_mode;
 

@@ -8,6 +8,9 @@
 #include "machine/ppu_registers.h"
 #include "machine/scroll_address.h"
 
+PpuRegisterBlock ppu_registers;
+PpuLatches ppu_latches;
+
 constexpr uint16_t PALETTE_START = 0x3F00;
 
 static uint8_t& nametable_byte(uint16_t address) {

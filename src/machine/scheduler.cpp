@@ -18,6 +18,15 @@
 #include "sound/apu.h"
 #include "sound/audio.h"
 
+int LINES_PER_FRAME = 262;
+int current_line = 0;
+int span_start = 0;
+int span_scroll_address = 0;
+int span_fine_x = 0;
+int skip_counter = 0;
+int sprite0_line = 0;
+int vertical_blank_nmi_due = 0;
+
 namespace {
 
 constexpr int LAST_VISIBLE_LINE = 239;
