@@ -50,9 +50,6 @@ std::string cart_file_name(const std::string& extension);
 
 // 1 when something other than a directory is at `path`.
 int file_exists(const std::string& path);
-// "title: text" and a line end: standard error for the titles "Error" and "Warning", standard output for
-// the others.
-void print_message(const std::string& text, const std::string& title);
 // file_replace: through a unique temporary file and a rename, so an interrupted write never destroys the
 // old file. Returns 1 on success. Allocates nothing.
 int write_file(const void* data, size_t size, const std::string& path);

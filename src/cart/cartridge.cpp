@@ -3,6 +3,7 @@
 
 #include "cart/cart.h"
 #include "cart/ines.h"
+#include "platform/platform.h"
 
 CartridgeInfo cartridge_info;
 uint8_t* PrgRom = nullptr;

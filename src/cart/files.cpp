@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <sys/stat.h>
 
 #include "platform/platform.h"
@@ -10,16 +9,6 @@ int file_exists(const std::string& path) {
     struct stat status;
     // A directory is still not a file the program could load.
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) ? 1 : 0;
-}
-
-// Errors and warnings go to standard error, where a shell or a launcher looks for them, and everything
-// else to standard output; standard output is flushed first so that the lines keep their order in a
-// shared log.
-void print_message(const std::string& text, const std::string& title) {
-    std::fflush(stdout);
-    std::FILE* stream = title == "Error" || title == "Warning" ? stderr : stdout;
-    std::fprintf(stream, "%s: %s\n", title.c_str(), text.c_str());
-    std::fflush(stream);
 }
 
 int write_file(const void* data, size_t size, const std::string& path) {

@@ -8,6 +8,7 @@
 #include "cart/cart.h"
 #include "machine/video.h"
 #include "menu/screen_message.h"
+#include "platform/platform.h"
 
 namespace {
 

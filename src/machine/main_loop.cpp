@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cart/cart.h"
 #include "cart/mapper.h"
 #include "input/hotkeys.h"
 #include "machine/machine.h"

@@ -8,6 +8,7 @@
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/ppu_registers.h"
+#include "platform/platform.h"
 #include "sound/apu.h"
 
 namespace {

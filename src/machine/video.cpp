@@ -6,6 +6,7 @@
 #include "machine/renderer.h"
 #include "machine/video.h"
 #include "menu/menu.h"
+#include "menu/menu_colours.h"
 #include "menu/screen_message.h"
 
 Bitmap* frame_bitmap = nullptr;

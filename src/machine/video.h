@@ -4,11 +4,7 @@
 
 #include <string>
 
-#include "menu/menu_colours.h"
 #include "platform/platform.h"
-
-// The mouse pointer is drawn in the menu's white.
-constexpr int POINTER_COLOUR = COLOUR_WHITE;
 
 extern Bitmap* frame_bitmap;
 extern Palette host_palette;

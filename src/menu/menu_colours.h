@@ -10,3 +10,6 @@ constexpr int COLOUR_HIGHLIGHT = 213;  // highlighted title, highlighted enabled
 constexpr int COLOUR_DROP_DOWN = 214;
 constexpr int COLOUR_BAR = 215;          // bar background, dialog body
 constexpr int COLOUR_TITLE_STRIP = 216;  // dialog title strip
+
+// The mouse pointer is drawn in the menu's white.
+constexpr int POINTER_COLOUR = COLOUR_WHITE;

@@ -24,6 +24,11 @@ void platform_pump_events();
 // least one), so scripts drive waiting loops without deadlock.
 void platform_rest(int milliseconds);
 
+// ---- Messages ---------------------------------------------------------------------------------------------
+// "title: text" and a line end: standard error for the titles "Error" and "Warning", standard output for
+// the others.
+void print_message(const std::string& text, const std::string& title);
+
 // ---- Configuration file (INI text: [section], key = value) ------------------------------------------------
 // Makes `path` the current configuration file; pending changes to the previous one are written first.
 void config_select_file(const std::string& path);

@@ -1,7 +1,6 @@
 // The [cfg] section of cfg.ini, and the typed accessors the program reads and writes settings with.
 #include "shell/config.h"
 
-#include "cart/cart.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 

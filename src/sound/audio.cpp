@@ -2,7 +2,6 @@
 // and so sets the pace of the whole emulation.
 #include "sound/audio.h"
 
-#include "cart/cart.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "shell/config.h"

@@ -11,6 +11,7 @@
 #include "machine/renderer.h"
 #include "machine/video.h"
 #include "menu/menu.h"
+#include "menu/menu_colours.h"
 #include "platform/headless/headless.h"
 
 class VideoTest : public ::testing::Test {
