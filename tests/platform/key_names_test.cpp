@@ -9,12 +9,14 @@ TEST(KeyNames, NamesAndNumbersGiveKeyNumbers) {
         const char* name;
         int expected;
     } cases[] = {
+        // clang-format off
         {"A", KEY_A},         {"z", KEY_Z},           {"0", KEY_0},           {"9", KEY_9},
         {"F1", KEY_F1},       {"f12", KEY_F12},       {"Esc", KEY_ESC},       {"ENTER", KEY_ENTER},
         {"Space", KEY_SPACE}, {"Tab", KEY_TAB},       {"Backspace", KEY_BACKSPACE},
         {"Up", KEY_UP},       {"Down", KEY_DOWN},     {"Left", KEY_LEFT},     {"Right", KEY_RIGHT},
         {"Alt", KEY_ALT},     {"LControl", KEY_LCONTROL}, {"LShift", KEY_LSHIFT},
         {"84", KEY_UP},       {"05", KEY_E},          {"107", KEY_CAPSLOCK},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(key_from_name(c.name), c.expected) << c.name;
 }

@@ -21,11 +21,13 @@ TEST(KeyTable, HostKeysLandOnTheirKeyNumbers) {
         int usage;
         int key_code;
     } cases[] = {
+        // clang-format off
         {4, KEY_A},         {29, KEY_Z},          {30, KEY_1},        {39, KEY_0},      {40, KEY_ENTER},
         {41, KEY_ESC},      {43, KEY_TAB},        {58, KEY_F1},       {62, KEY_F5},     {65, KEY_F8},
         {69, KEY_F12},      {82, KEY_UP},         {81, KEY_DOWN},     {80, KEY_LEFT},   {79, KEY_RIGHT},
         {89, KEY_1_PAD},    {98, KEY_0_PAD},      {88, KEY_ENTER_PAD}, {224, KEY_LCONTROL},
         {225, KEY_LSHIFT},  {226, KEY_ALT},       {230, KEY_ALTGR},   {53, KEY_TILDE},  {100, KEY_BACKSLASH2},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(key_from_usb_usage(c.usage), c.key_code) << c.usage;
 }
