@@ -19,10 +19,7 @@ static std::vector<int> units_in(const std::vector<uint8_t>& memory, uint32_t ad
 }
 
 void MapperTest::SetUp() {
-    cpu_space.assign(CPU_SPACE_SIZE, 0xEE);
-    ppu_space.assign(PPU_SPACE_SIZE, 0xEE);
-    CpuSpace = cpu_space.data();
-    PpuSpace = ppu_space.data();
+    MemoryFixture::SetUp();
     // A fresh address space holds none of the banks copied into the last one.
     forget_copied_program_banks();
 }
@@ -33,8 +30,7 @@ void MapperTest::TearDown() {
     ChrRom = nullptr;
     prg_rom_size = 0;
     chr_rom_size = 0;
-    CpuSpace = nullptr;
-    PpuSpace = nullptr;
+    MemoryFixture::TearDown();
     cartridge_info = CartridgeInfo{};
 }
 

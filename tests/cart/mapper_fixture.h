@@ -3,19 +3,19 @@
 // reads back which bank a switch copied where, and no two banks of any size are alike.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "cart/cart.h"
 #include "cart/mapper.h"
+#include "memory_fixture.h"
 
 // What an untouched byte of CpuSpace or PpuSpace holds; no ROM unit reads back as this.
 constexpr int UNTOUCHED_UNIT = 0xEEEE;
 
-class MapperTest : public ::testing::Test {
+class MapperTest : public MemoryFixture {
 protected:
+    MapperTest() : MemoryFixture(UNTOUCHED_UNIT & 0xFF) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -30,8 +30,6 @@ protected:
     std::vector<int> program_units(uint32_t address, uint32_t length) const;
     std::vector<int> character_units(uint32_t address, uint32_t length) const;
 
-    std::vector<uint8_t> cpu_space;
-    std::vector<uint8_t> ppu_space;
     std::vector<uint8_t> program_rom;
     std::vector<uint8_t> character_rom;
 };

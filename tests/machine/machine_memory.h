@@ -1,10 +1,7 @@
-// Test fixture: the machine's memories as plain vectors, with the register block as the console powers up.
+// Test fixture: the machine's memories with the register block as the console powers up, in vertical blank.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstring>
-#include <vector>
 
 #include "cart/cart.h"
 #include "cart/mapper.h"
@@ -12,17 +9,12 @@
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/ppu_registers.h"
+#include "memory_fixture.h"
 
-class MachineMemory : public ::testing::Test {
+class MachineMemory : public MemoryFixture {
 protected:
-    std::vector<uint8_t> cpu_space = std::vector<uint8_t>(CPU_SPACE_SIZE);
-    std::vector<uint8_t> ppu_space = std::vector<uint8_t>(PPU_SPACE_SIZE);
-    std::vector<uint8_t> sprite_ram = std::vector<uint8_t>(SPRITE_RAM_SIZE);
-
     void SetUp() override {
-        CpuSpace = cpu_space.data();
-        PpuSpace = ppu_space.data();
-        SpriteRam = sprite_ram.data();
+        MemoryFixture::SetUp();
         std::memset(&ppu_registers, 0, sizeof ppu_registers);
         ppu_registers_power_on();
         std::memset(&joypad_state, 0, sizeof joypad_state);
@@ -31,12 +23,6 @@ protected:
         ppu_set_mirroring(MIRRORING_VERTICAL);
         // In vertical blank, where register writes draw nothing.
         current_line = 241;
-    }
-
-    void TearDown() override {
-        CpuSpace = nullptr;
-        PpuSpace = nullptr;
-        SpriteRam = nullptr;
     }
 
     static uint8_t read(uint32_t address) { return static_cast<uint8_t>(cpu_bus_read(address, nullptr)); }

@@ -10,22 +10,18 @@
 #include "machine/machine.h"
 #include "machine/renderer.h"
 #include "machine/video.h"
+#include "memory_fixture.h"
 #include "menu/menu.h"
 #include "menu/menu_colours.h"
 #include "platform/headless/headless.h"
 
-class VideoTest : public ::testing::Test {
+class VideoTest : public MemoryFixture {
 protected:
     std::string directory = make_temporary_directory("video");
-    std::vector<uint8_t> cpu = std::vector<uint8_t>(CPU_SPACE_SIZE);
-    std::vector<uint8_t> ppu = std::vector<uint8_t>(PPU_SPACE_SIZE);
-    std::vector<uint8_t> sprites = std::vector<uint8_t>(SPRITE_RAM_SIZE);
 
     void SetUp() override {
         ASSERT_EQ(headless_configure(HeadlessOptions{}), 1);
-        CpuSpace = cpu.data();
-        PpuSpace = ppu.data();
-        SpriteRam = sprites.data();
+        MemoryFixture::SetUp();
         ASSERT_EQ(video_open(directory + "/cfg.ini"), 1);
         ASSERT_EQ(frame_buffer_create(), 1);
         menu_bar = MenuBar{};
@@ -35,7 +31,7 @@ protected:
     void TearDown() override {
         frame_buffer_destroy();
         video_close();
-        CpuSpace = PpuSpace = SpriteRam = nullptr;
+        MemoryFixture::TearDown();
         menu_visible = 0;
     }
 
@@ -75,8 +71,8 @@ TEST_F(VideoTest, UploadFollowsThePaletteMemoryAndShowsIt) {
         {9, 0x30, WHITE, WHITE},         {10, 0x00, GREY_00, GREY_00},   {11, 0x41, {9, 6, 35}, GREY_00},
         {12, 0xFF, {0, 0, 0}, WHITE},    {13, 0x2C, {0, 58, 54}, WHITE}, {31, 0x38, {63, 57, 40}, WHITE},
     };
-    for (const Case& c : cases) ppu[0x3F00 + c.entry] = c.memory;
-    ppu[0x3F20 + 5] = 0x21;  // out of reach of $2007 writes: the grey entries do not come from there
+    for (const Case& c : cases) ppu_space[0x3F00 + c.entry] = c.memory;
+    ppu_space[0x3F20 + 5] = 0x21;  // out of reach of $2007 writes: the grey entries do not come from there
     palette_upload();
     fill_frame_buffer();
     for (int entry = 0; entry < 64; entry++) frame_buffer->pixels[entry] = static_cast<uint8_t>(entry);

@@ -7,20 +7,13 @@
 #include "machine/ppu.h"
 
 void StateTest::SetUp() {
-    cpu_space.assign(CPU_SPACE_SIZE, 0);
-    ppu_space.assign(PPU_SPACE_SIZE, 0);
-    sprite_ram.assign(SPRITE_RAM_SIZE, 0);
-    CpuSpace = cpu_space.data();
-    PpuSpace = ppu_space.data();
-    SpriteRam = sprite_ram.data();
+    MemoryFixture::SetUp();
     cpu_context_record = &registers;
 }
 
 void StateTest::TearDown() {
     mapper_uninstall();
-    CpuSpace = nullptr;
-    PpuSpace = nullptr;
-    SpriteRam = nullptr;
+    MemoryFixture::TearDown();
     cpu_context_record = nullptr;
     cartridge_info = CartridgeInfo{};
     ppu_registers = PpuRegisterBlock{};
