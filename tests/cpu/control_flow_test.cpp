@@ -1,4 +1,5 @@
-// Branches, jumps, subroutines, BRK and RTI, the stack, the flag instructions and pending IRQs.
+// Branches, jumps, subroutines, BRK and RTI, the stack and the flag instructions (the interrupts they let
+// in are in interrupts_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -204,93 +205,6 @@ TEST_F(CpuTest, FlagInstructionsSetAndClearOneBit) {
         EXPECT_EQ(step(), 2u);
         EXPECT_EQ(registers().p, test.p_after);
     }
-}
-
-TEST_F(CpuTest, CliTakesAPendingIrqAtOnce) {
-    bus.set_word(0xFFFE, 0xE000);
-    bus.load(0x9000, {0x58});
-    start(0x9000, BIT5 | I | C);
-    EXPECT_EQ(cpu_irq(), 1);
-    EXPECT_EQ(step(), 2u);
-    CpuContext after = registers();
-    EXPECT_EQ(bus.memory[0x01FF], 0x90);
-    EXPECT_EQ(bus.memory[0x01FE], 0x01);
-    EXPECT_EQ(bus.memory[0x01FD], BIT5 | C);
-    EXPECT_EQ(after.p, BIT5 | I | C);
-    EXPECT_EQ(after.irq_pending, 0);
-    EXPECT_EQ(after.pc, 0xE000);
-    EXPECT_EQ(after.s, 0xFC);
-}
-
-TEST_F(CpuTest, CliWithoutAPendingIrqJustClearsI) {
-    bus.load(0x9000, {0x58});
-    start(0x9000, BIT5 | I);
-    step();
-    EXPECT_EQ(registers().pc, 0x9001);
-    EXPECT_EQ(registers().s, 0xFF);
-}
-
-TEST_F(CpuTest, RtiThatClearsITakesAPendingIrqWithTheStateItPulled) {
-    bus.set_word(0xFFFE, 0xE000);
-    bus.load(0x8000, {0x40});
-    bus.load(0x01FD, {0x10 | N, 0x34, 0x12});  // status N and B, return to $1234
-    CpuContext context = bus.context(0x8000, BIT5 | I);
-    context.s = 0xFC;
-    context.irq_pending = 1;
-    start(context);
-    EXPECT_EQ(step(), 6u);
-    CpuContext after = registers();
-    EXPECT_EQ(bus.memory[0x01FF], 0x12);
-    EXPECT_EQ(bus.memory[0x01FE], 0x34);
-    EXPECT_EQ(bus.memory[0x01FD], N | BIT5 | B);
-    EXPECT_EQ(after.pc, 0xE000);
-    EXPECT_EQ(after.p, N | BIT5 | I);
-    EXPECT_EQ(after.irq_pending, 0);
-    EXPECT_EQ(after.s, 0xFC);
-}
-
-TEST_F(CpuTest, RtiThatKeepsILeavesTheIrqPending) {
-    bus.load(0x8000, {0x40});
-    bus.load(0x01FD, {I, 0x34, 0x12});
-    CpuContext context = bus.context(0x8000, BIT5 | I);
-    context.s = 0xFC;
-    context.irq_pending = 1;
-    start(context);
-    step();
-    EXPECT_EQ(registers().pc, 0x1234);
-    EXPECT_EQ(registers().irq_pending, 1);
-}
-
-TEST_F(CpuTest, PlpThatClearsILeavesTheIrqForTheNextCli) {
-    bus.set_word(0xFFFE, 0xE000);
-    bus.load(0x8000, {0x28, 0xEA, 0x58});  // PLP; NOP; CLI
-    CpuContext context = bus.context(0x8000, BIT5 | I);
-    context.s = 0xFE;
-    context.irq_pending = 1;
-    bus.memory[0x01FF] = BIT5;
-    start(context);
-    step();
-    step();
-    EXPECT_EQ(registers().pc, 0x8002);
-    EXPECT_EQ(registers().irq_pending, 1);
-    step();
-    EXPECT_EQ(registers().pc, 0xE000);
-    EXPECT_EQ(registers().irq_pending, 0);
-    EXPECT_EQ(bus.memory[0x01FF], 0x80);
-    EXPECT_EQ(bus.memory[0x01FE], 0x03);
-}
-
-TEST_F(CpuTest, IrqRequestedWithIClearIsTakenByTheRequest) {
-    bus.set_word(0xFFFE, 0xE000);
-    bus.load(0x8000, {0x58});
-    start(0x8000, BIT5 | I);
-    cpu_irq();
-    CpuContext context = registers();
-    context.p = BIT5;  // as if a PLP had cleared I
-    start(context);
-    EXPECT_EQ(cpu_irq(), 0);
-    EXPECT_EQ(registers().pc, 0xE000);
-    EXPECT_EQ(registers().irq_pending, 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The control interface: reset, the cycle budget, interrupts, the handler lists and the tick counter.
+// The control interface: reset, the cycle budget, the handler lists and the tick counter (interrupt
+// requests are in interrupts_test.cpp).
 #include <gtest/gtest.h>
 
 #include "flat_bus.h"
@@ -123,59 +124,6 @@ TEST_F(CpuTest, EveryStatusValueSurvivesARunOfNops) {
         cpu_exec(10);
         EXPECT_EQ(registers().p, p);
     }
-}
-
-TEST_F(CpuTest, IrqWithInterruptsDisabledOnlyMarksItPending) {
-    start(0xC123, 0x24);
-    EXPECT_EQ(cpu_irq(), 1);
-    EXPECT_EQ(cpu_irq(), 1);  // a second request is not counted
-    CpuContext after = registers();
-    EXPECT_EQ(after.irq_pending, 1);
-    EXPECT_EQ(after.s, 0xFF);
-    EXPECT_EQ(after.pc, 0xC123);
-    EXPECT_EQ(bus.memory[0x01FF], 0);
-}
-
-TEST_F(CpuTest, IrqWithInterruptsEnabledPushesPcAndStatus) {
-    bus.set_word(0xFFFE, 0xE000);
-    CpuContext context = bus.context(0xC123, 0x20);
-    context.s = 0xFD;
-    context.irq_pending = 1;
-    start(context);
-    EXPECT_EQ(cpu_irq(), 0);
-    CpuContext after = registers();
-    EXPECT_EQ(bus.memory[0x01FD], 0xC1);
-    EXPECT_EQ(bus.memory[0x01FC], 0x23);
-    EXPECT_EQ(bus.memory[0x01FB], 0x20);
-    EXPECT_EQ(after.s, 0xFA);
-    EXPECT_EQ(after.p, 0x24);
-    EXPECT_EQ(after.irq_pending, 0);
-    EXPECT_EQ(after.pc, 0xE000);
-    EXPECT_TRUE(bus.accesses.empty()) << "the stack and the vector never go through the lists";
-}
-
-TEST_F(CpuTest, InterruptClearsBreakAndSetsBit5) {
-    bus.set_word(0xFFFE, 0xE000);
-    start(0x8000, 0x10);
-    cpu_irq();
-    EXPECT_EQ(bus.memory[0x01FD], 0x10);
-    EXPECT_EQ(registers().p, 0x24);
-}
-
-TEST_F(CpuTest, NmiWrapsTheStackWithinPageOne) {
-    bus.set_word(0xFFFA, 0xD000);
-    CpuContext context = bus.context(0xABCD, 0x24);
-    context.s = 0x01;
-    context.irq_pending = 1;
-    start(context);
-    EXPECT_EQ(cpu_nmi(), 0);
-    CpuContext after = registers();
-    EXPECT_EQ(bus.memory[0x0101], 0xAB);
-    EXPECT_EQ(bus.memory[0x0100], 0xCD);
-    EXPECT_EQ(bus.memory[0x01FF], 0x24);
-    EXPECT_EQ(after.s, 0xFE);
-    EXPECT_EQ(after.pc, 0xD000) << "taken with I set";
-    EXPECT_EQ(after.irq_pending, 1) << "left as it was";
 }
 
 TEST_F(CpuTest, ElapsedTicksAreReadAndClearedInOneCall) {
