@@ -1,15 +1,20 @@
+// The [cfg] section of cfg.ini: the defaults, the values as the library parses them, the frameskip range,
+// and the other text of the file kept through a save.
 #include <gtest/gtest.h>
 
+#include "cart/mapper.h"
 #include "machine/machine.h"
+#include "memory_fixture.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "test_support.h"
 
 namespace {
-// Each test works on a cfg.ini of its own, in a fresh directory.
-class ConfigTest : public ::testing::Test {
+// Each test works on a cfg.ini of its own, in a fresh directory, beside memories for the machine to step in.
+class ConfigTest : public MemoryFixture {
 protected:
     void SetUp() override {
+        MemoryFixture::SetUp();
         path = make_temporary_directory("config") + "/cfg.ini";
         frameskip = -7;
         sound_enabled = -7;
@@ -28,7 +33,11 @@ TEST_F(ConfigTest, MissingFileGivesDefaultsAndSaveCreatesBothKeys) {
     config_load();
     EXPECT_EQ(frameskip, 0);
     EXPECT_EQ(sound_enabled, 1);
-    EXPECT_EQ(LINES_PER_FRAME, 262);
+    // The frame is the console's 262 lines again, whatever ran before: the line after 261 is line 0.
+    mapper_hooks.scanline = nullptr;
+    current_line = 261;
+    scanline_step();
+    EXPECT_EQ(current_line, 0);
     config_save();
     ASSERT_EQ(config_flush(), 1);
     std::string text = read_text_file(path);
