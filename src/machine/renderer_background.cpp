@@ -31,9 +31,13 @@ struct Band {
 // the mask lets the background show in. Covering: every pixel is written, transparent and hidden ones as
 // 0; otherwise palette 0 colour 0 is left out, the only transparent value (colour 0 of palettes 1-3 shows
 // the backdrop but still covers the sprites behind the background), and hidden pixels are not written.
+//
+// Inlined into the band's loop: a game that moves the scroll on every line draws bands of one line, 33
+// tile columns a line, and there the call cost about as much as the drawing.
 template <bool covering>
-void draw_tile_column(uint8_t* line_pixels, int x, int height, const uint8_t* pattern, int palette_bits,
-                      uint64_t shown) {
+[[gnu::always_inline]] inline void draw_tile_column(uint8_t* line_pixels, int x, int height,
+                                                    const uint8_t* pattern, int palette_bits,
+                                                    uint64_t shown) {
     const uint64_t* spread = plane_spreads.left_to_right;
     uint64_t palette_lanes = static_cast<uint64_t>(palette_bits) * EVERY_LANE;
     bool colour0_drawn = covering || palette_bits != 0;
