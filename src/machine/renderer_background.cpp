@@ -58,17 +58,21 @@ template <bool covering>
     }
 }
 
-// Latched: the band is one line, and each tile's patterns come from the bank its table's latch selects
-// when it is fetched; every fetched tile, shown or not, may move the latch.
-template <bool covering, bool latched>
+// Where a band's tiles find their patterns: in the pattern table (the usual case); in the bank that the
+// tile's table's latch selects when the tile is fetched (MMC2, MMC4: the band is one line, and every
+// fetched tile, shown or not, may move the latch); or in the bank and palette of the tile's extended
+// attribute (MMC5). Chosen once a band, so that the usual case does no more work than before.
+enum class TilePatterns { table, latched, extended };
+
+template <bool covering, TilePatterns source>
 void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* patterns, int first_column) {
+    constexpr bool latched = source == TilePatterns::latched;
     const uint8_t* table = nametable_slots[nametable];
     uint8_t* line_pixels = frame_row(band.line);
     int tile_column = scroll_x >> 3;
     int fine_x = scroll_x & 7;
     int pattern_table = (ppu_control() & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 1 : 0;
     int columns = latched ? TILE_COLUMNS_FETCHED : TILE_COLUMNS_DRAWN;
-    const uint8_t* extended_attributes = character_sets.active ? character_sets.extended_attributes : nullptr;
     for (int column = 0; column < columns; column++) {
         int x = 8 * column - fine_x;
         if (!latched && x >= FRAME_WIDTH)
@@ -79,21 +83,21 @@ void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* pat
         }
         int tile_index = band.tile_row * 32 + tile_column;
         uint8_t tile = table[tile_index];
-        if (latched) {
+        if constexpr (latched) {
             const uint8_t* bank = pattern_latches.banks[pattern_table][pattern_latches.latch[pattern_table]];
             if (bank != nullptr) patterns = bank;
         }
         int palette_bits = tile_palette_bits(table, band.tile_row, tile_column);
-        if (extended_attributes != nullptr) {
-            uint8_t attribute = extended_attributes[tile_index];
+        if constexpr (source == TilePatterns::extended) {
+            uint8_t attribute = character_sets.extended_attributes[tile_index];
             patterns = character_sets.extended_patterns(attribute);
             palette_bits = (attribute >> 6) * 4;
         }
-        if (x < FRAME_WIDTH) {
+        if (!latched || x < FRAME_WIDTH) {
             draw_tile_column<covering>(line_pixels, x, band.height, patterns + tile * 16 + band.pattern_row,
                                        palette_bits, lanes_from_column(x, first_column));
         }
-        if (latched) pattern_latch_fetch(pattern_table, tile, band.pattern_row);
+        if constexpr (latched) pattern_latch_fetch(pattern_table, tile, band.pattern_row);
         tile_column++;
     }
 }
@@ -110,14 +114,17 @@ void draw_background(int first, int end, int scroll_address, int fine_x) {
     int pattern_row = (address & SCROLL_FINE_Y) >> SCROLL_FINE_Y_SHIFT;
     // A board that latches patterns needs the tiles fetched line by line, in the console's order.
     bool latched = pattern_latches.active;
+    bool extended = character_sets.active && character_sets.extended_attributes != nullptr;
     Band band{first, latched ? 1 : std::min(8 - pattern_row, end - first), pattern_row,
               (address & SCROLL_TILE_ROW) >> SCROLL_TILE_ROW_SHIFT};
     while (band.line < end) {
         if (latched) {
-            draw_band<covering, true>(band, nametable, scroll_x, patterns, first_column);
+            draw_band<covering, TilePatterns::latched>(band, nametable, scroll_x, patterns, first_column);
             fetch_line_sprite_patterns(band.line + 1);
+        } else if (extended) {
+            draw_band<covering, TilePatterns::extended>(band, nametable, scroll_x, patterns, first_column);
         } else {
-            draw_band<covering, false>(band, nametable, scroll_x, patterns, first_column);
+            draw_band<covering, TilePatterns::table>(band, nametable, scroll_x, patterns, first_column);
         }
         band.line += band.height;
         if (latched && band.pattern_row < 7) {
