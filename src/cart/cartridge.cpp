@@ -1,3 +1,5 @@
+// The loaded cartridge: its image read and checked into PrgRom and ChrRom, its unloading, and the
+// names of the battery and state files beside it, which are never the image itself.
 #include <vector>
 #include <sys/stat.h>
 

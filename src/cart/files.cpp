@@ -1,3 +1,5 @@
+// The small file and path helpers the cartridge, the shell and the save states share: whether a file is
+// there, a file replaced whole, and a path's base name and extension.
 #include <sys/stat.h>
 
 #include "platform/platform.h"

@@ -1,3 +1,5 @@
+// The four nametable slots of the PPU's address space and the 1 KB pages of nametable memory each shows,
+// by mirroring mode or by the pages a board chooses.
 #include <algorithm>
 
 #include "machine/machine.h"

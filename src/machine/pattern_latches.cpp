@@ -1,3 +1,5 @@
+// The pattern-table latches of MMC2 and MMC4 boards: the banks shown in the pattern tables as the latches
+// move.
 #include "machine/pattern_latches.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The renderer's frame buffer and its bindings to the machine's memories, and the drawing of one band of
+// lines: the background or the backdrop, then the sprites, in grey when the mask asks for it.
 #include <cstring>
 #include <new>
 

@@ -1,3 +1,5 @@
+// The dialog frame the menu commands draw over the picture, redrawn over a saved copy of the screen, and
+// the wait between its redraws.
 #include "menu/dialog.h"
 
 #include "menu/menu_colours.h"

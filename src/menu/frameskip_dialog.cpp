@@ -1,3 +1,4 @@
+// The Settings menu's Frameskip dialog.
 #include <string>
 
 #include "menu/dialog.h"

@@ -1,3 +1,4 @@
+// The menu bar and the open menu drawn over the picture, the entry under the pointer highlighted.
 #include "menu/menu_colours.h"
 #include "menu/menu_layout.h"
 

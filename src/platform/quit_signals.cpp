@@ -1,3 +1,5 @@
+// SIGINT and SIGTERM as a request to quit: two arriving at once are one request, and a later second one
+// ends a program that does not stop.
 #include <csignal>
 #include <ctime>
 #include <signal.h>

@@ -1,3 +1,5 @@
+// Battery RAM: its file named after the image, read at load and written at unload and every five seconds
+// of play after a change, and a short or unreadable file that leaves the RAM and the file alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>

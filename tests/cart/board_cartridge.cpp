@@ -1,3 +1,5 @@
+// Running the board test cartridges headless and reading back what they found, their pictures and their
+// state files.
 #include "board_cartridge.h"
 
 #include "menu/screen_message.h"

@@ -1,3 +1,5 @@
+// The boards without registers of their own beyond a latch (NROM, UNROM, CNROM, AOROM, Color Dreams and
+// kin): the banks each write selects, character RAM, and state files that hold no board bytes.
 #include "machine/ppu.h"
 #include "mapper_fixture.h"
 

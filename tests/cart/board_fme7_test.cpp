@@ -1,3 +1,4 @@
+// FME-7: the cycle counter's interrupt at the cycle it comes, counted from a write made midway.
 #include "machine/machine.h"
 #include "mapper_fixture.h"
 

@@ -1,3 +1,4 @@
+// MMC1: the serial register and its reset write, the program and character modes and the 512 KB images.
 #include <array>
 
 #include "machine/ppu.h"

@@ -1,3 +1,4 @@
+// MMC2 and MMC4: the program windows, the character banks that follow the latches, and the mirroring.
 #include "machine/pattern_latches.h"
 #include "machine/ppu.h"
 #include "mapper_fixture.h"

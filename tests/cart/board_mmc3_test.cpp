@@ -1,3 +1,5 @@
+// MMC3 and TxSROM: bank select and bank data, the program and character modes, the registers' pages and
+// the line counter with its interrupt.
 #include "machine/ppu.h"
 #include "mapper_fixture.h"
 

@@ -1,3 +1,5 @@
+// MMC5: the program and character modes of both sets, the nametable quarters, the expansion RAM's modes,
+// the line interrupt, the multiplier and the work RAM protection.
 #include "cart/mmc5.h"
 #include "machine/character_sets.h"
 #include "machine/ppu.h"

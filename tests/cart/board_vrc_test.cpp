@@ -1,3 +1,5 @@
+// VRC2 and VRC4: the address lines of each variant, the program windows and swap mode, the mirroring and
+// the interrupt counter in both modes.
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "mapper_fixture.h"

@@ -1,3 +1,5 @@
+// The file and path helpers: base names and extensions, the message printer, files that exist, files read
+// only when they are regular, and files replaced whole or not at all.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

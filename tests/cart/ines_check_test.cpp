@@ -1,3 +1,4 @@
+// Checking an image before loading it: the reason each refused image is given, and nothing changed.
 #include <gtest/gtest.h>
 
 #include <vector>

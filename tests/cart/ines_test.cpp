@@ -1,3 +1,5 @@
+// iNES images: the mapper number from bytes 6 and 7 (and NES 2.0's), the flags of byte 6, the ROMs at
+// their file offsets, the trainer, and refused images that leave nothing behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The board tests' cartridge: ROM images whose every 1 KB unit carries its number, and the stores routed
+// as the bus routes them.
 #include "mapper_fixture.h"
 
 #include "machine/machine.h"

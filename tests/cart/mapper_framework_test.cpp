@@ -1,3 +1,5 @@
+// The mapper framework: the bank masks, the primitives that copy each bank to its place, the wrapping of
+// bank numbers and the boards' last bank in images of odd sizes.
 #include <climits>
 
 #include "machine/ppu.h"

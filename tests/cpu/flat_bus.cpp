@@ -1,3 +1,5 @@
+// The flat bus of the CPU tests: its recording handlers, the register comparisons for traces and test
+// vectors, and the one-instruction step.
 #include "flat_bus.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The end-to-end fixture's steps and what it sees in the window's pictures: the menu bar, a highlighted
+// entry, the demo's title and play screens.
 #include "program_fixture.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Starting Xvfb and the programs run on it, reaping them, and reading the pictures `import` takes.
 #include "x_session.h"
 
 #include <chrono>

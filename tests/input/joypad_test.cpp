@@ -1,3 +1,5 @@
+// The joypad ports: the buttons read out in order after the strobe falls, each port's own strobe, the high
+// byte of open ports, and an index from a loaded state kept in range.
 #include <gtest/gtest.h>
 
 #include <cstring>

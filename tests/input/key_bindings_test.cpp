@@ -1,3 +1,5 @@
+// The key bindings in cfg.ini: defaults, invalid values falling back, both players and the pads through a
+// save and a load, and the held keys that make each pad's button byte.
 #include <gtest/gtest.h>
 
 #include <string>

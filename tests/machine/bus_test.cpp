@@ -1,3 +1,5 @@
+// The CPU's bus: plain memory regions, the low byte of a write, the sound registers, and the pages a board
+// claims.
 #include "machine_memory.h"
 #include "shell/config.h"
 

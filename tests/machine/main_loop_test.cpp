@@ -1,3 +1,5 @@
+// The main loop: running until the platform asks to quit, the Escape key that toggles the menu, and a
+// stopped CPU said once.
 #include <gtest/gtest.h>
 
 #include "bitmap_text.h"

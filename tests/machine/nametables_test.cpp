@@ -1,3 +1,4 @@
+// The nametable slots each mirroring mode points at.
 #include <gtest/gtest.h>
 
 #include <vector>

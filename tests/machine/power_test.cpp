@@ -1,3 +1,5 @@
+// Power-on and shut-down: memories cleared, registers and latches reset, every CPU access through the bus,
+// and a machine that can be shut down and started again.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The PPU registers as the CPU sees them: the data port and its read buffer by region, the address step,
+// the status read, the palette's mirrors and its shared backdrop, the scroll, and sprite memory and DMA.
 #include "machine_memory.h"
 
 using PpuRegisters = MachineMemory;

@@ -1,3 +1,5 @@
+// The background renderer: scrolling in both directions and across nametables, fine scroll, planes,
+// attributes and palettes, the pattern table, and the columns the mask lets through.
 #include "machine/scroll_address.h"
 #include "renderer_fixture.h"
 

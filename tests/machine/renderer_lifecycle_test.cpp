@@ -1,3 +1,4 @@
+// The frame buffer's creation and destruction, and the renderer bound to the machine's memories.
 #include <gtest/gtest.h>
 
 #include <vector>

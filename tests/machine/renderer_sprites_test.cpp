@@ -1,3 +1,5 @@
+// The sprite renderer: the lines a sprite covers, clipping at the edges, flips, tall sprites, pattern
+// tables, priorities between sprites and against the background, and eight sprites to a line.
 #include <set>
 #include <vector>
 

@@ -1,3 +1,5 @@
+// The scanline scheduler: bands of the picture split by mid-frame writes, frame skipping, vertical blank and
+// its NMI, sprite DMA's cycles, sprite 0 and overflow, the board's line hook and the joypad's sampling.
 #include <algorithm>
 
 #include "scheduled_machine.h"

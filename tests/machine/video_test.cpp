@@ -1,3 +1,5 @@
+// The video output: the display palette that follows the palette memory, the frame shown unchanged, and
+// the menu bar and pointer drawn over it, never into a screenshot.
 #include <gtest/gtest.h>
 
 #include <algorithm>

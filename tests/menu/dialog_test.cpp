@@ -1,3 +1,5 @@
+// The dialogs: Frameskip with the arrows, About and Hot keys closed by a click, and dialogs that give way
+// when the program is asked to end.
 #include <sstream>
 
 #include "input/hotkeys.h"

@@ -1,3 +1,5 @@
+// The Load Rom dialog: typing and editing a name, a refused name explained, and a new game that finds none
+// of the old one's memories or keys.
 #include <cstdlib>
 #include <filesystem>
 

@@ -1,3 +1,5 @@
+// The menu bar widget: titles laid out, menus opened by hovering, entries hit where they were drawn, the
+// separator and the highlighted colours.
 #include <cmath>
 #include <filesystem>
 

@@ -1,3 +1,4 @@
+// The program's menus: the entries in order, the Keys entries that bind the next key, and Exit.
 #include <cstring>
 
 #include "input/joypad.h"

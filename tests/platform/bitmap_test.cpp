@@ -1,3 +1,4 @@
+// Bitmaps: sizes refused, blits clipped to both bitmaps and within one, pixels and rectangles clipped.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The BMP writer: a picture and its palette read back, and a file that cannot be written reported.
 #include <gtest/gtest.h>
 
 #include <filesystem>

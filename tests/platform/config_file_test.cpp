@@ -1,3 +1,5 @@
+// The configuration file: integers, hex values and strings read, and a rewrite that keeps every line the
+// program does not set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The font: a glyph per printable character, text over its background, clipping, and letters beyond ASCII.
 #include <gtest/gtest.h>
 
 #include <memory>

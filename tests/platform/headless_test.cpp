@@ -1,3 +1,5 @@
+// The headless platform: the time that sound frames and rests move, scripted events, typed text, the
+// mouse, and the frame limit.
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"

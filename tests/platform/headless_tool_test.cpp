@@ -1,3 +1,4 @@
+// The headless program: its options, the benchmark line, the sound file and the screenshot.
 #include <gtest/gtest.h>
 
 #include <filesystem>

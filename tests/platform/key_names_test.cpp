@@ -1,3 +1,4 @@
+// Key names and numbers as cfg.ini and scripts give them.
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"

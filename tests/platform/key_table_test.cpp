@@ -1,3 +1,4 @@
+// The host's keys mapped to the key numbers, and the characters the keys type.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,4 @@
+// The headless input scripts: every action read, events ordered by frame, malformed lines refused.
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"

@@ -1,3 +1,5 @@
+// The program started from the command line: the banner and the usage, refused images, the options, and
+// no window without a display.
 #include <gtest/gtest.h>
 
 #include <filesystem>

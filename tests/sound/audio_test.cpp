@@ -1,3 +1,4 @@
+// The audio stream: frames played only while it is open, each taking its time.
 #include <gtest/gtest.h>
 
 #include <vector>

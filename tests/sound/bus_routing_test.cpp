@@ -1,3 +1,5 @@
+// The sound registers on the bus: reaching the sound unit while sound is on, $4017 to the frame counter
+// and the joypad port, and nothing while sound is off.
 #include "input/joypad.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"

@@ -1,3 +1,4 @@
+// The DMC: the delta counter, the bits in order, the sample address's wrap, its interrupt and its loop.
 #include "sound_fixture.h"
 
 namespace {

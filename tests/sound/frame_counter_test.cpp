@@ -1,3 +1,4 @@
+// The frame counter: its steps at the console's cycles in both modes, its interrupt and the acknowledgement.
 #include "sound_fixture.h"
 
 namespace {

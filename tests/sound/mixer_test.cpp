@@ -1,3 +1,5 @@
+// The mixer: the console's non-linear formulas, the 16-bit and 8-bit output, the output filters, the hooks
+// of sound extensions, and blocks of samples that give what single samples give.
 #include <cmath>
 
 #include "sound_fixture.h"

@@ -1,3 +1,4 @@
+// The noise channel: both sequences and their lengths, several steps in one sample, and silence.
 #include "sound_fixture.h"
 
 namespace {

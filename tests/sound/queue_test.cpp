@@ -1,3 +1,5 @@
+// The queue of sound-register writes: status reads, writes applied at their cycle, and writes that move an
+// interrupt applied at once.
 #include <array>
 
 #include "input/joypad.h"

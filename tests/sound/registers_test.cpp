@@ -1,3 +1,4 @@
+// The effect of each sound register's write on the channels' fields, the status write included.
 #include <cstring>
 #include <functional>
 #include <string>

@@ -1,3 +1,5 @@
+// The sound unit in state files: saved and loaded, absent from older files, and damaged fields taken in
+// range.
 #include "sound_fixture.h"
 
 namespace {

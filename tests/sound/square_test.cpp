@@ -1,3 +1,4 @@
+// The pulse channels: muting, the sweep and its negation, the envelope, the duty steps and the length.
 #include "sound_fixture.h"
 
 namespace {

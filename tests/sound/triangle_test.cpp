@@ -1,3 +1,4 @@
+// The triangle channel: the linear counter, the status, the staircase and the stopped step.
 #include "sound_fixture.h"
 
 namespace {

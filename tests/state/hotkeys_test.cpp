@@ -1,3 +1,4 @@
+// F5 and F8 with a running machine: a slot saved and loaded, and a missing file that changes nothing.
 #include <filesystem>
 
 #include "input/hotkeys.h"

@@ -1,3 +1,5 @@
+// The running machine of the state-file tests: a board installed on distinct banks, the CPU on the bus,
+// and snapshots of everything a state file restores.
 #include "state_file_fixture.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// State files: their names, what they hold, a load that gives back the machine and the boards' banks, and
+// files that are missing, short or of another image.
 #include <filesystem>
 
 #include "cart/cart.h"

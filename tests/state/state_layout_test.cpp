@@ -1,3 +1,5 @@
+// The state file's layout: every field at its offset, little-endian, and decoding that puts back what
+// encoding took.
 #include <cstring>
 
 #include "cart/cart.h"

@@ -1,3 +1,5 @@
+// The state tests' machine: memories and records set up and cleared, and a known pattern in every byte a
+// state file stores.
 #include "state_machine_fixture.h"
 
 #include "cart/cart.h"

@@ -1,3 +1,5 @@
+// The helpers shared by the test programs: test material paths, temporary directories, files read and
+// written whole, and child processes run.
 #include "test_support.h"
 
 #include <cstdio>

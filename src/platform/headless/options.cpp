@@ -1,3 +1,5 @@
+// The command-line options of the headless program (frames to run, a script of input, a screenshot and a
+// recording of the sound at the end), taken before the options the program itself reads.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
