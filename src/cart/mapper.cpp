@@ -214,17 +214,17 @@ void mapper_uninstall() {
     }
 }
 
-static bool interrupts_masked() {
+bool mapper_cpu_takes_interrupts() {
     constexpr uint8_t INTERRUPT_DISABLE = 0x04;  // bit 2 of the CPU's status register
     CpuContext context;
     cpu_get_context(&context);
-    return (context.p & INTERRUPT_DISABLE) != 0;
+    return (context.p & INTERRUPT_DISABLE) == 0;
 }
 
 // A CPU that masks interrupts would not take it: its slice goes on uncut, and the line is looked at
 // again at the end of every part.
 uint32_t mapper_cycles_until_interrupt(uint32_t now, uint32_t within) {
-    if (mapper_hooks.cycles_until_interrupt == nullptr || interrupts_masked()) {
+    if (mapper_hooks.cycles_until_interrupt == nullptr || !mapper_cpu_takes_interrupts()) {
         return MAPPER_NO_INTERRUPT;
     }
     uint32_t ahead = mapper_hooks.cycles_until_interrupt(now);
@@ -233,7 +233,8 @@ uint32_t mapper_cycles_until_interrupt(uint32_t now, uint32_t within) {
 
 // The line stays low until the game acknowledges, so the CPU is asked only when it takes the request.
 void mapper_raise_interrupt(uint32_t now) {
-    if (mapper_hooks.interrupt_line != nullptr && mapper_hooks.interrupt_line(now) && !interrupts_masked()) {
+    if (mapper_hooks.interrupt_line != nullptr && mapper_hooks.interrupt_line(now) &&
+        mapper_cpu_takes_interrupts()) {
         cpu_irq();
     }
 }

@@ -148,6 +148,8 @@ extern int32_t chr_mask;
 // interrupt taken while the board holds the line and the CPU lets it.
 constexpr uint32_t MAPPER_NO_INTERRUPT = 0x40000000u;
 uint32_t mapper_cycles_until_interrupt(uint32_t now, uint32_t within);
+// Whether the CPU would take an interrupt now (its interrupt-disable flag clear).
+bool mapper_cpu_takes_interrupts();
 void mapper_raise_interrupt(uint32_t now);
 
 int mapper_supported(int32_t number);

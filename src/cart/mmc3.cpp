@@ -21,6 +21,7 @@ struct Mmc3 {
     uint8_t irq_reload;          // 1 after a $C001 write: the next counted line reloads the counter
     uint8_t ram_control_change;  // the $A001 value XOR $80, so that 0 is the power-on state: RAM on, writable
     uint8_t registers[8];        // the bank numbers last written to registers 0-7
+    uint8_t irq_line;            // 1 from the counter's zero (interrupt enabled) until a $E000 write
 };
 
 Mmc3 mmc3;
@@ -38,10 +39,10 @@ constexpr BankSwitch character_registers[2][6] = {
 
 }  // namespace
 
-const MapperField mmc3_state_fields[14] = {
+const MapperField mmc3_state_fields[15] = {
     mmc3.irq_counter,        mmc3.irq_latch,    mmc3.irq_enable,   mmc3.bank_select,  mmc3.irq_reload,
     mmc3.ram_control_change, mmc3.registers[0], mmc3.registers[1], mmc3.registers[2], mmc3.registers[3],
-    mmc3.registers[4],       mmc3.registers[5], mmc3.registers[6], mmc3.registers[7],
+    mmc3.registers[4],       mmc3.registers[5], mmc3.registers[6], mmc3.registers[7], mmc3.irq_line,
 };
 
 static void place_switchable_banks() {
@@ -137,9 +138,11 @@ static void write_counter(int32_t, int32_t address, int32_t value) {
     }
 }
 
-// $E000 also takes back a request already made: the board's interrupt line goes high again.
+// $E000 also takes back a request already made: the board's interrupt line goes high again, so that a
+// request the CPU has not yet taken (its interrupts masked) is never taken.
 static void write_interrupt_enable(int32_t, int32_t address, int32_t) {
     mmc3.irq_enable = (address & 1) ? 1 : 0;
+    if (!mmc3.irq_enable) mmc3.irq_line = 0;
 }
 
 // The board counts the rises of pattern address line 12 that the picture unit makes once in every line
@@ -159,8 +162,15 @@ int32_t mmc3_scanline(int32_t line, int32_t ppu_mask) {
     } else {
         mmc3.irq_counter--;
     }
-    return mmc3.irq_counter == 0 && mmc3.irq_enable ? 1 : 0;
+    if (mmc3.irq_counter == 0 && mmc3.irq_enable) mmc3.irq_line = 1;
+    // The held line asks again at each counted line until acknowledged; while the CPU masks interrupts
+    // it is asked at the end of the slice part in which it unmasks them (mapper_raise_interrupt).
+    return mmc3.irq_line && mapper_cpu_takes_interrupts() ? 1 : 0;
 }
+
+bool mmc3_interrupt_line(uint32_t) { return mmc3.irq_line != 0; }
+
+uint32_t mmc3_cycles_until_interrupt(uint32_t) { return mmc3.irq_line ? 0 : MAPPER_NO_INTERRUPT; }
 
 void mmc3_power_up(const CartSummary* summary, Mmc3Nametables nametables) {
     // The kept numbers start as the windows mapped below: character banks 0-7 and program banks 0 and 1.
@@ -204,4 +214,6 @@ const MapperBoard mmc3_board = {.descriptor = {4},
                                 .power_up = power_up,
                                 .scanline = mmc3_scanline,
                                 .state_fields = mmc3_state_fields,
-                                .after_state_load = mmc3_after_state_load};
+                                .after_state_load = mmc3_after_state_load,
+                                .cycles_until_interrupt = mmc3_cycles_until_interrupt,
+                                .interrupt_line = mmc3_interrupt_line};

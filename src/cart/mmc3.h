@@ -12,4 +12,6 @@ enum class Mmc3Nametables {
 void mmc3_power_up(const CartSummary* summary, Mmc3Nametables nametables);
 int32_t mmc3_scanline(int32_t line, int32_t ppu_mask);
 void mmc3_after_state_load();
-extern const MapperField mmc3_state_fields[14];
+bool mmc3_interrupt_line(uint32_t now);
+uint32_t mmc3_cycles_until_interrupt(uint32_t now);
+extern const MapperField mmc3_state_fields[15];

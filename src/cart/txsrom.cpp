@@ -10,4 +10,6 @@ const MapperBoard txsrom_board = {.descriptor = {118},
                                   .power_up = power_up,
                                   .scanline = mmc3_scanline,
                                   .state_fields = mmc3_state_fields,
-                                  .after_state_load = mmc3_after_state_load};
+                                  .after_state_load = mmc3_after_state_load,
+                                  .cycles_until_interrupt = mmc3_cycles_until_interrupt,
+                                  .interrupt_line = mmc3_interrupt_line};

@@ -1,5 +1,7 @@
 // MMC3 and TxSROM: bank select and bank data, the program and character modes, the registers' pages and
 // the line counter with its interrupt.
+
+#include "cpu/cpu.h"
 #include "machine/ppu.h"
 #include "mapper_fixture.h"
 
@@ -17,6 +19,8 @@ protected:
     void SetUp() override {
         MapperTest::SetUp();
         ASSERT_EQ(install(4, 8, 16), 1);  // 128 KB of program, 128 KB of character ROM
+        CpuContext takes_interrupts{};    // interrupt-disable flag clear
+        cpu_set_context(&takes_interrupts);
     }
     std::vector<int> program_bank(uint32_t address) { return program_units(address, 0x2000); }
     Mmc3Counter saved_counter() {
@@ -25,12 +29,14 @@ protected:
         return {area[0], area[1], area[2]};
     }
     // The steps of one frame, 0 (after the pre-render line) to 261, as the scheduler makes them; the
-    // steps that asked for an interrupt.
+    // steps that asked for an interrupt, each acknowledged as a game's handler does ($E000, $E001).
     std::vector<int> run_frame(int32_t ppu_mask) {
         std::vector<int> requests;
         for (int line = 0; line < 262; line++) {
             if (mapper_hooks.scanline(line, ppu_mask) != 0) {
                 requests.push_back(line);
+                cpu_write(0xE000, 0);
+                cpu_write(0xE001, 0);
             }
         }
         return requests;
@@ -183,6 +189,24 @@ TEST_F(Mmc3Board, ScanlineCounter) {
             EXPECT_EQ(run_frame(c.ppu_mask), c.requests) << c.name << ", frame " << frame;
         }
     }
+}
+
+// The board holds its interrupt line until $E000: unacknowledged, it asks again at each counted line,
+// and a request the CPU has not taken (its interrupts masked) goes with the acknowledgement.
+TEST_F(Mmc3Board, TheInterruptLineIsHeldUntilAcknowledged) {
+    start_counter(2);
+    mapper_hooks.scanline(0, BACKGROUND_ON);
+    mapper_hooks.scanline(1, BACKGROUND_ON);
+    EXPECT_NE(mapper_hooks.scanline(2, BACKGROUND_ON), 0);
+    EXPECT_NE(mapper_hooks.scanline(3, BACKGROUND_ON), 0);
+    EXPECT_TRUE(mapper_hooks.interrupt_line(0));
+    EXPECT_EQ(mapper_hooks.cycles_until_interrupt(0), 0u);
+    cpu_write(0xE001, 0);  // enabling again does not acknowledge
+    EXPECT_TRUE(mapper_hooks.interrupt_line(0));
+    cpu_write(0xE000, 0);
+    EXPECT_FALSE(mapper_hooks.interrupt_line(0));
+    EXPECT_EQ(mapper_hooks.cycles_until_interrupt(0), MAPPER_NO_INTERRUPT);
+    EXPECT_EQ(mapper_hooks.scanline(4, BACKGROUND_ON), 0);
 }
 
 TEST_F(Mmc3Board, TheCounterMovesOnlyWhileThePictureIsOn) {
