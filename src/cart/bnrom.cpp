@@ -39,9 +39,7 @@ static void power_up(const CartSummary* summary) {
     } else {
         set_page_write_handlers(8, 15, write_bnrom);
     }
-    prg32k_8000(0);
-    chr_power_up(summary);
-    mirror_from_header(summary);
+    power_up_first_32k(summary);
 }
 
 const MapperBoard bnrom_board = {.descriptor = {34}, .power_up = power_up};

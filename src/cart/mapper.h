@@ -132,6 +132,9 @@ constexpr int32_t MAPPER_INTERFACE_VERSION = 65536;
 // pattern tables as RAM; and the arrangement the header names (bit 0 of byte 6: 1 = vertical).
 void chr_power_up(const CartSummary* summary);
 void mirror_from_header(const CartSummary* summary);
+// The power-on of the boards that switch all 32 KB of program at once (GxROM, BNROM, Color Dreams and
+// kin): the first 32 KB at $8000, then chr_power_up and mirror_from_header.
+void power_up_first_32k(const CartSummary* summary);
 // The arrangement in MMC1's order of its two mirroring bits, which Action 53 keeps (the low two bits of
 // `code`): lower single screen, upper single screen, vertical, horizontal.
 void mirror_from_mmc1_bits(int32_t code);

@@ -9,9 +9,7 @@ static void write_banks(int32_t, int32_t, int32_t value) {
 
 static void power_up(const CartSummary* summary) {
     set_page_write_handlers(8, 15, write_banks);
-    prg32k_8000(0);
-    chr_power_up(summary);
-    mirror_from_header(summary);
+    power_up_first_32k(summary);
 }
 
 const MapperBoard mapper11_board = {.descriptor = {11}, .power_up = power_up};

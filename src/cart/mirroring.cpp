@@ -70,6 +70,12 @@ void chr_power_up(const CartSummary* summary) {
     }
 }
 
+void power_up_first_32k(const CartSummary* summary) {
+    prg32k_8000(0);
+    chr_power_up(summary);
+    mirror_from_header(summary);
+}
+
 void mirror_from_header(const CartSummary* summary) {
     if (summary->header_byte6 & 1) {
         mirror_vertical();

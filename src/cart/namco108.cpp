@@ -105,23 +105,17 @@ static void after_state_load() {
     if (wiring == Wiring::namcot3425) apply_nametable_pages();
 }
 
-const MapperBoard namco108_board = {.descriptor = {206},
-                                    .power_up = power_up<Wiring::namco108>,
-                                    .state_fields = state_fields,
-                                    .after_state_load = after_state_load};
-const MapperBoard namcot3446_board = {.descriptor = {76},
-                                      .power_up = power_up<Wiring::namcot3446>,
-                                      .state_fields = state_fields,
-                                      .after_state_load = after_state_load};
-const MapperBoard namcot3443_board = {.descriptor = {88},
-                                      .power_up = power_up<Wiring::namcot3443>,
-                                      .state_fields = state_fields,
-                                      .after_state_load = after_state_load};
-const MapperBoard namcot3425_board = {.descriptor = {95},
-                                      .power_up = power_up<Wiring::namcot3425>,
-                                      .state_fields = state_fields,
-                                      .after_state_load = after_state_load};
-const MapperBoard namcot3453_board = {.descriptor = {154},
-                                      .power_up = power_up<Wiring::namcot3453>,
-                                      .state_fields = state_fields,
-                                      .after_state_load = after_state_load};
+// Every board on the chip keeps the same registers; only the number and the wiring differ.
+template <Wiring board_wiring>
+constexpr MapperBoard namco_board(int32_t mapper) {
+    return {.descriptor = {mapper},
+            .power_up = power_up<board_wiring>,
+            .state_fields = state_fields,
+            .after_state_load = after_state_load};
+}
+
+const MapperBoard namco108_board = namco_board<Wiring::namco108>(206);
+const MapperBoard namcot3446_board = namco_board<Wiring::namcot3446>(76);
+const MapperBoard namcot3443_board = namco_board<Wiring::namcot3443>(88);
+const MapperBoard namcot3425_board = namco_board<Wiring::namcot3425>(95);
+const MapperBoard namcot3453_board = namco_board<Wiring::namcot3453>(154);

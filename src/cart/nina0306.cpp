@@ -18,9 +18,7 @@ static void write_register(int32_t, int32_t address, int32_t value) {
 
 static void power_up(const CartSummary* summary) {
     set_page_write_handlers(4, 5, write_register);
-    prg32k_8000(0);
-    chr_power_up(summary);
-    mirror_from_header(summary);
+    power_up_first_32k(summary);
 }
 
 const MapperBoard nina0306_board = {.descriptor = {113}, .power_up = power_up};
