@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,18 +16,32 @@ struct Include {
     bool angled;
 };
 
+// The header of an include line ("#include <x>" or "#include \"x\""), with `angled` set for <x>; "" for any
+// other line.
+std::string included_header(const std::string& line, bool& angled) {
+    size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string::npos || line[hash] != '#') return "";
+    size_t word = line.find_first_not_of(" \t", hash + 1);
+    if (word == std::string::npos || line.compare(word, 7, "include") != 0) return "";
+    size_t open = line.find_first_of("<\"", word + 7);
+    if (open == std::string::npos) return "";
+    angled = line[open] == '<';
+    size_t close = line.find(angled ? '>' : '"', open + 1);
+    return close == std::string::npos ? "" : line.substr(open + 1, close - open - 1);
+}
+
 std::vector<Include> includes_under(const std::filesystem::path& source) {
-    const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> includes;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
         if (!entry.is_regular_file()) continue;
         std::ifstream file(entry.path());
         std::string line;
         while (std::getline(file, line)) {
-            std::smatch parts;
-            if (std::regex_search(line, parts, include_line)) {
-                includes.push_back({std::filesystem::relative(entry.path(), source).generic_string(),
-                                    parts[2].str(), parts[1].str() == "<"});
+            bool angled = false;
+            const std::string header = included_header(line, angled);
+            if (!header.empty()) {
+                includes.push_back(
+                    {std::filesystem::relative(entry.path(), source).generic_string(), header, angled});
             }
         }
     }

@@ -2,8 +2,8 @@
 // picture in at least 95 % of its pixels, compared through the NES palette. `scripts/reference-pictures.py`
 // draws each pair side by side with the differing pixels marked, which is where to look when one fails.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "bmp_reader.h"
 #include "headless_run.h"
@@ -25,15 +25,19 @@ void expect_pictures_match(const std::string& folder) {
     }
     std::sort(pictures.begin(), pictures.end());
     ASSERT_FALSE(pictures.empty()) << folder;
-    const std::regex name_and_frame(R"((.+)\.f(\d+)\.pgm)");
     for (const auto& picture : pictures) {
-        std::smatch parts;
+        // NAME.fN.pgm: the stem ends in ".fN".
         const std::string file = picture.filename().string();
-        ASSERT_TRUE(std::regex_match(file, parts, name_and_frame)) << file;
-        const std::string image = testdata_path(folder + "/" + parts[1].str() + ".nes");
+        const std::string stem = picture.stem().string();
+        const size_t frame_mark = stem.rfind(".f");
+        ASSERT_NE(frame_mark, std::string::npos) << file;
+        const std::string game = stem.substr(0, frame_mark);
+        const int frames = std::atoi(stem.c_str() + frame_mark + 2);
+        ASSERT_GT(frames, 0) << file;
+        const std::string image = testdata_path(folder + "/" + game + ".nes");
         const std::vector<uint8_t> reference = read_reference_picture(picture.string());
         ASSERT_FALSE(reference.empty()) << file << " is not a 256 x 240 picture";
-        HeadlessShot shot = run_headless(image, std::stoi(parts[2].str()), PRESS_START_TWICE, parts[1].str());
+        HeadlessShot shot = run_headless(image, frames, PRESS_START_TWICE, game);
         EXPECT_EQ(shot.exit_status, 0) << file << "\n" << shot.output;
         EXPECT_GE(reference_match(read_bmp(shot.screenshot), reference), REQUIRED_MATCH) << file << "\n"
                                                                                          << shot.output;
