@@ -206,14 +206,4 @@ void mmc3_after_state_load() {
     }
 }
 
-static void power_up(const CartSummary* summary) {
-    mmc3_power_up(summary, Mmc3Nametables::by_mirroring_register);
-}
-
-const MapperBoard mmc3_board = {.descriptor = {4},
-                                .power_up = power_up,
-                                .scanline = mmc3_scanline,
-                                .state_fields = mmc3_state_fields,
-                                .after_state_load = mmc3_after_state_load,
-                                .cycles_until_interrupt = mmc3_cycles_until_interrupt,
-                                .interrupt_line = mmc3_interrupt_line};
+const MapperBoard mmc3_board = mmc3_family_board<Mmc3Nametables::by_mirroring_register>(4);
