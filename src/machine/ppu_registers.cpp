@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/ppu_registers.h"
+#include "machine/renderer.h"
 #include "machine/scroll_address.h"
 
 PpuRegisterBlock ppu_registers;
@@ -163,6 +164,7 @@ void ppu_register_write(uint32_t address, uint8_t value) {
         case 0x2004:
             SpriteRam[CpuSpace[0x2003]] = value;
             CpuSpace[0x2003]++;
+            sprite_memory_changed();
             break;
         case 0x2005:
             scroll_write(value);
@@ -183,6 +185,7 @@ constexpr uint32_t SPRITE_DMA_CYCLES = 513;
 
 void sprite_dma(uint8_t page) {
     std::memcpy(SpriteRam, CpuSpace + page * 256, SPRITE_RAM_SIZE);
+    sprite_memory_changed();
     slice_take_cycles(SPRITE_DMA_CYCLES);
 }
 
@@ -197,4 +200,5 @@ void ppu_registers_power_on() {
     ppu_registers.pad1_index = 0;
     ppu_registers.pad2_index = 0;
     ppu_latches = {};
+    sprite_memory_changed();
 }

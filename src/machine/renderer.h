@@ -29,3 +29,6 @@ void render_sprites(int first, int end, int pass);  // pass 1: sprites behind th
 // Whether more than eight sprites have a row on frame line `line` (0-240), so that the console leaves
 // some out and sets its sprite-overflow flag.
 bool sprites_overflow(int line);
+// Sprite memory has changed (a $2004 write, sprite DMA, a state load, a new frame): the rows counted for
+// sprites_overflow are counted again.
+void sprite_memory_changed();

@@ -116,17 +116,47 @@ void draw_sprites_into_backdrop(int first, int end) {
                         });
 }
 
+namespace {
+
+// The count of sprite rows on each line, made once for the sprite memory and height it was made from:
+// the overflow check asks at every line of the picture, and counting the 64 sprites each time cost more
+// than drawing some games' pictures.
+struct LineSpriteCounts {
+    bool valid = false;
+    const uint8_t* sprite_ram = nullptr;
+    int height = 0;
+    uint8_t rows[256 + 16] = {};  // from line 1 (the top of a sprite at Y 0) to the last row at Y 255
+};
+
+LineSpriteCounts line_sprite_counts;
+
+const LineSpriteCounts& counted_sprite_rows(int height) {
+    LineSpriteCounts& counts = line_sprite_counts;
+    if (counts.valid && counts.sprite_ram == renderer_bindings.sprite_ram && counts.height == height) {
+        return counts;
+    }
+    std::fill(counts.rows, counts.rows + sizeof counts.rows, 0);
+    for (int number = 0; number < SPRITE_COUNT; number++) {
+        int top = sprite_top(number);
+        for (int row = 0; row < height; row++) counts.rows[top + row]++;
+    }
+    counts.valid = true;
+    counts.sprite_ram = renderer_bindings.sprite_ram;
+    counts.height = height;
+    return counts;
+}
+
+}  // namespace
+
+void sprite_memory_changed() { line_sprite_counts.valid = false; }
+
 bool sprites_overflow(int line) {
     if (renderer_bindings.sprite_ram == nullptr || renderer_bindings.cpu_space == nullptr) {
         return false;
     }
-    int height = sprite_height();
-    int found = 0;
-    for (int number = 0; number < SPRITE_COUNT; number++) {
-        int row = line - sprite_top(number);
-        if (row >= 0 && row < height && ++found > SPRITES_PER_LINE) return true;
-    }
-    return false;
+    const LineSpriteCounts& counts = counted_sprite_rows(sprite_height());
+    if (line < 0 || line >= static_cast<int>(sizeof counts.rows)) return false;  // no sprite reaches it
+    return counts.rows[line] > SPRITES_PER_LINE;
 }
 
 void fetch_line_sprite_patterns(int line) {

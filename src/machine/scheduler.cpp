@@ -45,6 +45,7 @@ void start_frame() {
     // The hit line is fixed for the frame here; moving sprite 0 later does not move it. It is the line of
     // sprite 0's top row, one below its Y byte, where its first pixels meet the background.
     sprite0_line = SpriteRam[0] + 1;
+    sprite_memory_changed();  // whatever wrote it since
 }
 
 void finish_picture() {

@@ -5,6 +5,7 @@
 #include "cart/mapper.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
+#include "machine/renderer.h"
 #include "menu/screen_message.h"
 #include "platform/platform.h"
 #include "state/state.h"
@@ -60,6 +61,7 @@ int state_capture(std::vector<uint8_t>& bytes) {
 void state_restore(const uint8_t* bytes, size_t size) {
     state_decode(bytes, size, *cpu_context_record);
     forget_copied_program_banks();
+    sprite_memory_changed();
     if (mapper_hooks.load_state != nullptr) {
         mapper_hooks.load_state(mapper_state);
     }

@@ -273,6 +273,42 @@ TEST_F(Scheduler, SpriteOverflowRisesWhereANinthSpriteIsFound) {
     }
 }
 
+// Sprite memory written during the picture counts from the next line's search on, whichever way it is
+// written: the ninth sprite moved onto line 150 at line 60 raises the flag at line 150.
+TEST_F(Scheduler, SpriteOverflowFollowsSpriteMemoryWrittenDuringThePicture) {
+    struct Case {
+        const char* name;
+        void (*move_ninth_sprite)(uint8_t y);
+    } cases[] = {
+        {"a $2004 write",
+         [](uint8_t y) {
+             write(0x2003, 4 * 8);
+             write(0x2004, y);
+         }},
+        {"sprite DMA",
+         [](uint8_t y) {
+             std::copy(SpriteRam, SpriteRam + 256, CpuSpace + 0x0300);
+             CpuSpace[0x0300 + 4 * 8] = y;
+             write(0x4014, 0x03);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int number = 0; number < 64; number++) SpriteRam[4 * number] = 0xF8;
+        for (int number = 0; number < 8; number++) SpriteRam[4 * number] = 150;
+        CpuSpace[0x2001] = 0x18;
+        current_line = 261;
+        step_to(60);
+        EXPECT_EQ(CpuSpace[0x2002] & 0x20, 0) << c.name;
+        c.move_ninth_sprite(150);
+        int raised_at = -1;
+        while (current_line != 239 && raised_at < 0) {
+            scanline_step();
+            if (CpuSpace[0x2002] & 0x20) raised_at = current_line;
+        }
+        EXPECT_EQ(raised_at, 150) << c.name;
+    }
+}
+
 TEST_F(Scheduler, SpriteZeroLineIsSampledAtLineZero) {
     SpriteRam[0] = 50;
     CpuSpace[0x2001] = 0x10;
