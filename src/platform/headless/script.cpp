@@ -33,6 +33,16 @@ bool parse_number(const std::string& token, long long lowest, long long highest,
     return errno == 0 && *end == '\0' && value >= lowest && value <= highest;
 }
 
+// The point of a mouse move or a stick push: two whole numbers from `lowest` to `highest`.
+bool parse_point(const std::string& x_text, const std::string& y_text, long long lowest, long long highest,
+                 ScriptEvent& event) {
+    long long x = 0, y = 0;
+    if (!parse_number(x_text, lowest, highest, x) || !parse_number(y_text, lowest, highest, y)) return false;
+    event.x = static_cast<int>(x);
+    event.y = static_cast<int>(y);
+    return true;
+}
+
 // Reads the words after the action; `error` says what is wrong with them.
 bool parse_arguments(std::istringstream& words, const std::string& action, const std::string& rest,
                      ScriptEvent& event, std::string& error) {
@@ -59,14 +69,11 @@ bool parse_arguments(std::istringstream& words, const std::string& action, const
     }
     if (action == "mouse") {
         event.action = ScriptAction::mouse;
-        long long x = 0, y = 0;
         if (!expect_words(2)) return false;
-        if (!parse_number(first, -1000000, 1000000, x) || !parse_number(second, -1000000, 1000000, y)) {
+        if (!parse_point(first, second, -1000000, 1000000, event)) {
             error = "mouse takes two whole numbers";
             return false;
         }
-        event.x = static_cast<int>(x);
-        event.y = static_cast<int>(y);
         return true;
     }
     if (action == "button") {
@@ -95,15 +102,11 @@ bool parse_arguments(std::istringstream& words, const std::string& action, const
             if (event.key < 0 || !fourth.empty()) error = "unknown pad button \"" + extra + "\"";
             return error.empty();
         }
-        long long x = 0, y = 0;
         event.action = ScriptAction::pad_stick;
-        if (second != "stick" || !parse_number(extra, -32768, 32767, x) ||
-            !parse_number(fourth, -32768, 32767, y)) {
+        if (second != "stick" || !parse_point(extra, fourth, -32768, 32767, event)) {
             error = "pad N takes press BUTTON, release BUTTON or stick X Y";
             return false;
         }
-        event.x = static_cast<int>(x);
-        event.y = static_cast<int>(y);
         return true;
     }
     if (action == "quit") {
