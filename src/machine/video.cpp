@@ -6,7 +6,6 @@
 #include "machine/renderer.h"
 #include "machine/video.h"
 #include "menu/menu.h"
-#include "menu/menu_colours.h"
 #include "menu/screen_message.h"
 
 Bitmap* frame_bitmap = nullptr;
@@ -91,18 +90,12 @@ void frame_present() {
     }
 }
 
-// An arrow pointing up and left; the host's own pointer is never shown over the picture.
-static void draw_pointer(Bitmap* bitmap, int x, int y) {
-    static constexpr int offsets[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}, {1, 1}, {2, 2}, {3, 3}};
-    for (const auto& offset : offsets) putpixel(bitmap, x + offset[0], y + offset[1], POINTER_COLOUR);
-}
-
 void overlay_present() {
     // A command chosen here runs while frame_bitmap still holds the clean frame, so a screenshot taken
     // from the menu shows neither the menu nor the pointer.
     menu_update();
     menu_draw(frame_bitmap);
     MouseState mouse = mouse_poll();
-    draw_pointer(frame_bitmap, mouse.x, mouse.y);
+    pointer_draw(frame_bitmap, mouse.x, mouse.y);
     show_frame_bitmap();
 }

@@ -42,6 +42,8 @@ extern MenuBar menu_bar;
 void menu_build();
 void menu_update();
 void menu_draw(Bitmap* bitmap);
+// The mouse pointer over the menu: an arrow pointing up and left with its tip at (x, y).
+void pointer_draw(Bitmap* bitmap, int x, int y);
 void menubar_add_menu(const char* title);
 void menu_add_item(Menu* menu, const char* text, MenuCommand handler, int enabled);
 void gui_set_colours();

@@ -1,4 +1,5 @@
-// The menu bar and the open menu drawn over the picture, the entry under the pointer highlighted.
+// The menu bar, the open menu (the entry under the pointer highlighted) and the pointer, drawn over the
+// picture.
 #include "menu/menu_colours.h"
 #include "menu/menu_layout.h"
 
@@ -25,4 +26,10 @@ void menu_draw(Bitmap* bitmap) {
                     item.enabled && item.hover ? COLOUR_HIGHLIGHT : COLOUR_TEXT);
         }
     }
+}
+
+// The host's own pointer is never shown over the picture, so the menu draws its own.
+void pointer_draw(Bitmap* bitmap, int x, int y) {
+    static constexpr int offsets[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}, {1, 1}, {2, 2}, {3, 3}};
+    for (const auto& offset : offsets) putpixel(bitmap, x + offset[0], y + offset[1], POINTER_COLOUR);
 }
