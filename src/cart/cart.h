@@ -16,7 +16,8 @@ struct CartridgeInfo {
     int32_t prg_banks;   // 16 KB units of PrgRom
     int32_t chr_banks;   // 8 KB units of ChrRom; 0 = the pattern tables are RAM
     int32_t mapper;
-    int32_t submapper = -1;  // the board variant an NES 2.0 header names (byte 8, bits 4-7); -1 in an iNES header
+    // The board variant an NES 2.0 header names (byte 8, bits 4-7); -1 in an iNES header.
+    int32_t submapper = -1;
     int32_t mirroring;  // the current MirroringMode
     int32_t battery;
     int32_t four_screen;
