@@ -3,30 +3,23 @@
 #include "sound/unit.h"
 
 namespace {
-// The length counters of the four channels with one, in the order of the status bits.
-int32_t* length_counter(Apu& apu, int channel) {
-    switch (channel) {
-        case 0:
-            return &apu.square[0].length;
-        case 1:
-            return &apu.square[1].length;
-        case 2:
-            return &apu.triangle.length;
-        default:
-            return &apu.noise.length;
-    }
-}
+// The enable flag and the length counter of the four channels with one, in the order of the status bits.
+struct ChannelCounters {
+    uint8_t* enabled;
+    int32_t* length;
+};
 
-uint8_t* enabled_flag(Apu& apu, int channel) {
+ChannelCounters channel_counters(Apu& apu, int channel) {
+    auto counters_of = [](auto& unit) { return ChannelCounters{&unit.enabled, &unit.length}; };
     switch (channel) {
         case 0:
-            return &apu.square[0].enabled;
+            return counters_of(apu.square[0]);
         case 1:
-            return &apu.square[1].enabled;
+            return counters_of(apu.square[1]);
         case 2:
-            return &apu.triangle.enabled;
+            return counters_of(apu.triangle);
         default:
-            return &apu.noise.enabled;
+            return counters_of(apu.noise);
     }
 }
 }  // namespace
@@ -44,8 +37,9 @@ void apu_save_state(ApuState& state, uint32_t now) {
     state.frame_step = counter.step;
     state.frame_sequence_cycles = now - counter.sequence_start;
     for (int channel = 0; channel < 4; ++channel) {
-        state.channels_enabled |= static_cast<uint8_t>(*enabled_flag(*apu, channel) << channel);
-        state.lengths[channel] = static_cast<uint8_t>(*length_counter(*apu, channel));
+        const ChannelCounters counters = channel_counters(*apu, channel);
+        state.channels_enabled |= static_cast<uint8_t>(*counters.enabled << channel);
+        state.lengths[channel] = static_cast<uint8_t>(*counters.length);
     }
     const ApuDmc& dmc = apu->dmc;
     for (int index = 0; index < 4; ++index) state.dmc_registers[index] = dmc.regs[index];
@@ -72,8 +66,9 @@ void apu_load_state(const ApuState& state, uint32_t now) {
     counter.step = state.frame_step < (counter.five_step ? 5 : 4) ? state.frame_step : 0;
     counter.sequence_start = now - state.frame_sequence_cycles;
     for (int channel = 0; channel < 4; ++channel) {
-        *enabled_flag(*apu, channel) = (state.channels_enabled >> channel) & 1;
-        *length_counter(*apu, channel) = state.lengths[channel];
+        const ChannelCounters counters = channel_counters(*apu, channel);
+        *counters.enabled = (state.channels_enabled >> channel) & 1;
+        *counters.length = state.lengths[channel];
     }
     for (uint32_t index = 0; index < 4; ++index)
         apu_apply_write_at(0x4010 + index, state.dmc_registers[index], now);
