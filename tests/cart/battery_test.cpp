@@ -17,9 +17,11 @@ protected:
         return write_image(name, make_image(layout));
     }
     void fill_battery_ram(uint8_t seed) {
-        for (size_t i = 0; i < 0x2000; i++) memory[0x6000 + i] = static_cast<uint8_t>(seed + i * 3);
+        for (size_t i = 0; i < 0x2000; i++) cpu_space[0x6000 + i] = static_cast<uint8_t>(seed + i * 3);
     }
-    std::vector<uint8_t> battery_ram() const { return {memory.begin() + 0x6000, memory.begin() + 0x8000}; }
+    std::vector<uint8_t> battery_ram() const {
+        return {cpu_space.begin() + 0x6000, cpu_space.begin() + 0x8000};
+    }
     size_t files_in_save_dir() const {
         size_t count = 0;
         for (const auto& entry : std::filesystem::directory_iterator(directory))
@@ -60,7 +62,7 @@ TEST_F(BatteryTest, RoundTripThroughTheFile) {
     fill_battery_ram(42);
     std::vector<uint8_t> saved = battery_ram();
     cart_unload();
-    std::fill(memory.begin(), memory.end(), 0);
+    std::fill(cpu_space.begin(), cpu_space.end(), 0);
     ASSERT_EQ(cart_load(image), 1);
     EXPECT_EQ(battery_ram(), saved);
 }

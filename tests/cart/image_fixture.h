@@ -1,4 +1,4 @@
-// Small iNES images built in the tests, and a CpuSpace the cartridge code can read and write.
+// Small iNES images built in the tests, and the machine's memories the cartridge code can read and write.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "cart/cart.h"
 #include "machine/machine.h"
+#include "memory_fixture.h"
 #include "test_support.h"
 
 struct ImageLayout {
@@ -36,19 +37,18 @@ inline std::vector<unsigned char> make_image(const ImageLayout& layout) {
     return image;
 }
 
-// Gives each test a clean cartridge, a zeroed CpuSpace and a save_dir of its own.
-class CartridgeTest : public ::testing::Test {
+// Gives each test a clean cartridge, zeroed memories and a save_dir of its own.
+class CartridgeTest : public MemoryFixture {
 protected:
     void SetUp() override {
-        memory.assign(CPU_SPACE_SIZE, 0);
-        CpuSpace = memory.data();
+        MemoryFixture::SetUp();
         directory = make_temporary_directory("cart");
         save_dir = directory;
     }
     void TearDown() override {
         cart_unload();
         cartridge_info = CartridgeInfo{};
-        CpuSpace = nullptr;
+        MemoryFixture::TearDown();
         save_dir.clear();
     }
     std::string write_image(const std::string& name, const std::vector<unsigned char>& bytes) {
@@ -56,6 +56,5 @@ protected:
         write_binary_file(path, bytes);
         return path;
     }
-    std::vector<uint8_t> memory;
     std::string directory;
 };

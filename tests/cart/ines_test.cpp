@@ -121,8 +121,8 @@ TEST_F(InesTest, TrainerLandsAtSevenThousandAndPrgStartsAfterIt) {
     layout.byte6 = 0x04;
     std::vector<unsigned char> image = make_image(layout);
     ASSERT_EQ(cart_load(write_image("trainer.nes", image)), 1);
-    EXPECT_TRUE(std::equal(memory.begin() + 0x7000, memory.begin() + 0x7200, image.begin() + 16));
-    EXPECT_EQ(memory[0x7200], 0);
+    EXPECT_TRUE(std::equal(cpu_space.begin() + 0x7000, cpu_space.begin() + 0x7200, image.begin() + 16));
+    EXPECT_EQ(cpu_space[0x7200], 0);
     EXPECT_TRUE(std::equal(PrgRom, PrgRom + prg_rom_size, image.begin() + 528));
     EXPECT_TRUE(std::equal(ChrRom, ChrRom + chr_rom_size, image.begin() + 528 + 16384));
 }
@@ -167,7 +167,7 @@ TEST_F(InesTest, RefusedImagesSayWhyAndLeaveNothingBehind) {
         EXPECT_EQ(ChrRom, nullptr) << c.name;
         EXPECT_EQ(prg_rom_size, 0u) << c.name;
         EXPECT_EQ(cartridge_loaded, 0) << c.name;
-        EXPECT_TRUE(std::all_of(memory.begin(), memory.end(), [](uint8_t byte) { return byte == 0; }))
+        EXPECT_TRUE(std::all_of(cpu_space.begin(), cpu_space.end(), [](uint8_t byte) { return byte == 0; }))
             << c.name;
     }
 }

@@ -3,25 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
 
 #include "input/joypad.h"
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/ppu_registers.h"
+#include "memory_fixture.h"
 
 namespace {
 
-class Joypad : public ::testing::Test {
+class Joypad : public MemoryFixture {
 protected:
-    std::vector<uint8_t> cpu_space = std::vector<uint8_t>(CPU_SPACE_SIZE);
-
     void SetUp() override {
-        CpuSpace = cpu_space.data();
+        MemoryFixture::SetUp();
         ppu_registers_power_on();
         std::memset(&joypad_state, 0, sizeof joypad_state);
     }
-    void TearDown() override { CpuSpace = nullptr; }
 
     static uint8_t read1() { return static_cast<uint8_t>(cpu_bus_read(0x4016, nullptr)); }
     static void strobe(uint8_t value) { cpu_bus_write(0x4016, value, nullptr); }
