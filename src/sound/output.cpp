@@ -1,5 +1,6 @@
 // The output stage: the channels' two mixes through the console's non-linear mixer (looked up in tables
 // instead of computed per sample), its filters, and the stored samples.
+#include <algorithm>
 #include <cmath>
 
 #include "sound/unit.h"
@@ -39,8 +40,9 @@ int32_t filter_coefficient(double corner, int32_t sample_rate, bool high_pass) {
     return static_cast<int32_t>(std::lround(FULL_SCALE * (high_pass ? rc : dt) / (rc + dt)));
 }
 
+// The channels' levels are never negative, so one bound keeps every index inside the table.
 int32_t table_entry(const int32_t* table, int32_t entries, int32_t index) {
-    return table[index < 0 ? 0 : index >= entries ? entries - 1 : index];
+    return table[std::min(static_cast<uint32_t>(index), static_cast<uint32_t>(entries - 1))];
 }
 
 // Products are taken in 64 bits and rounded toward 0, so that a level left alone decays to 0 rather than
@@ -51,21 +53,73 @@ int32_t scaled(int32_t value, int32_t coefficient) {
 }
 
 // The console's output stage: two high-passes take the mixer's DC away (a note starting or stopping
-// then only ticks instead of thumping), a low-pass takes the edges' hiss.
-int32_t filtered(ApuOutputFilter& filter, int32_t input) {
-    int32_t value = input;
-    for (int stage = 0; stage < 2; ++stage) {
-        const int32_t output = scaled(filter.high_pass_output[stage] + value - filter.high_pass_input[stage],
-                                      filter.high_pass_coefficient[stage]);
-        filter.high_pass_input[stage] = value;
-        filter.high_pass_output[stage] = output;
-        value = output;
+// then only ticks instead of thumping), a low-pass takes the edges' hiss. The memories are plain locals
+// of the run, which the compiler keeps in registers; the second high-pass's previous input is always the
+// first one's previous output, so one local holds both.
+struct FilterRun {
+    int32_t first_coefficient, second_coefficient, low_pass_coefficient;
+    int32_t first_input, first_output, second_output, low_pass_output;
+
+    explicit FilterRun(const ApuOutputFilter& filter)
+        : first_coefficient(filter.high_pass_coefficient[0]),
+          second_coefficient(filter.high_pass_coefficient[1]),
+          low_pass_coefficient(filter.low_pass_coefficient),
+          first_input(filter.high_pass_input[0]),
+          first_output(filter.high_pass_output[0]),
+          second_output(filter.high_pass_output[1]),
+          low_pass_output(filter.low_pass_output) {}
+
+    void store(ApuOutputFilter& filter) const {
+        filter.high_pass_input[0] = first_input;
+        filter.high_pass_output[0] = first_output;
+        filter.high_pass_input[1] = first_output;
+        filter.high_pass_output[1] = second_output;
+        filter.low_pass_output = low_pass_output;
     }
-    filter.low_pass_output += scaled(value - filter.low_pass_output, filter.low_pass_coefficient);
-    return filter.low_pass_output;
+
+    int32_t next(int32_t input) {
+        const int32_t first = scaled(first_output + input - first_input, first_coefficient);
+        first_input = input;
+        second_output = scaled(second_output + first - first_output, second_coefficient);
+        first_output = first;
+        low_pass_output += scaled(second_output - low_pass_output, low_pass_coefficient);
+        return low_pass_output;
+    }
+};
+
+int32_t clip(int32_t value) { return std::clamp(value, -32768, 32767); }
+
+// One run of stored samples, the format, the filter and the extension chosen once for the run: the output
+// bytes could alias any variable, so everything the loop reads is a local.
+template <bool FILTERING, bool SIXTEEN_BITS, bool EXTENSION>
+uint8_t* store_run(Apu& apu, int32_t from, int32_t to, uint8_t* out, ApuExtension* extension) {
+    FilterRun filter(apu.output_filter);
+    const int32_t* pulse_mix = apu.pulse_mix - apu.mix_start;
+    const int32_t* tnd_mix = apu.tnd_mix - apu.mix_start;
+    for (int32_t index = from; index < to; ++index) {
+        int32_t mixed = apu_mix_output(pulse_mix[index], tnd_mix[index]);
+        if (EXTENSION) mixed += extension->process();
+        const int32_t sample = clip(FILTERING ? filter.next(mixed) : mixed);
+        if (SIXTEEN_BITS) {
+            const auto bits = static_cast<uint16_t>(sample);
+            out[0] = static_cast<uint8_t>(bits & 0xFF);
+            out[1] = static_cast<uint8_t>(bits >> 8);
+            out += 2;
+        } else {
+            *out++ = static_cast<uint8_t>(((sample >> 8) & 0xFF) ^ 0x80);
+        }
+    }
+    if (FILTERING) filter.store(apu.output_filter);
+    return out;
 }
 
-int32_t clip(int32_t value) { return value < -32768 ? -32768 : value > 32767 ? 32767 : value; }
+using StoreRun = uint8_t* (*)(Apu&, int32_t, int32_t, uint8_t*, ApuExtension*);
+// Indexed by filtering x 4 + sixteen bits x 2 + extension.
+constexpr StoreRun STORE_RUNS[8] = {
+    store_run<false, false, false>, store_run<false, false, true>, store_run<false, true, false>,
+    store_run<false, true, true>,   store_run<true, false, false>, store_run<true, false, true>,
+    store_run<true, true, false>,   store_run<true, true, true>,
+};
 }  // namespace
 
 void apu_build_mixer(Apu& apu) {
@@ -85,28 +139,9 @@ int32_t apu_mix_output(int32_t pulse_mix, int32_t tnd_mix) {
 }
 
 uint8_t* apu_store_samples(Apu& apu, int32_t from, int32_t to, uint8_t* out) {
-    // The output bytes could alias any variable, so the format, the filter mode and the filter itself are
-    // held in locals for the run rather than read back after every byte stored.
-    const bool filtering = apu.filter_mode != 0;
-    const bool sixteen_bits = apu.sample_bits == 16;
-    ApuOutputFilter filter = apu.output_filter;
-    const int32_t* pulse_mix = apu.pulse_mix - apu.mix_start;
-    const int32_t* tnd_mix = apu.tnd_mix - apu.mix_start;
     ApuExtension* extension =
         apu.channel_mix[5] && apu.extension != nullptr && apu.extension->process != nullptr ? apu.extension
                                                                                             : nullptr;
-    for (int32_t index = from; index < to; ++index) {
-        int32_t mixed = apu_mix_output(pulse_mix[index], tnd_mix[index]);
-        if (extension != nullptr) mixed += extension->process();
-        const int32_t sample = clip(filtering ? filtered(filter, mixed) : mixed);
-        if (sixteen_bits) {
-            out[0] = static_cast<uint8_t>(sample & 0xFF);
-            out[1] = static_cast<uint8_t>((sample >> 8) & 0xFF);
-            out += 2;
-        } else {
-            *out++ = static_cast<uint8_t>(((sample >> 8) & 0xFF) ^ 0x80);
-        }
-    }
-    apu.output_filter = filter;
-    return out;
+    const int run = (apu.filter_mode != 0 ? 4 : 0) + (apu.sample_bits == 16 ? 2 : 0) + (extension != nullptr);
+    return STORE_RUNS[run](apu, from, to, out, extension);
 }
