@@ -69,6 +69,8 @@ int32_t channel_rest(ApuDmc& dmc, int32_t count) {
     return level_of(dmc.regs[1]);
 }
 
+inline int32_t channel_held(const ApuDmc& dmc) { return level_of(dmc.regs[1]); }
+
 inline int32_t channel_sample(ApuDmc& dmc, int32_t rate) {
     dmc.phase -= rate;
     while (dmc.phase < 0) {

@@ -42,6 +42,8 @@ bool channel_sounding(const ApuNoise& noise) { return noise.length != 0 && envel
 
 int32_t channel_rest(ApuNoise&, int32_t) { return 0; }
 
+inline int32_t channel_held(const ApuNoise& noise) { return noise.output; }
+
 inline int32_t channel_sample(ApuNoise& noise, int32_t rate) {
     noise.phase -= rate;
     if (noise.phase >= 0) return noise.output;

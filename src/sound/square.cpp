@@ -38,6 +38,22 @@ bool channel_sounding(const ApuSquare& square) {
 
 int32_t channel_rest(ApuSquare&, int32_t) { return 0; }
 
+inline int32_t channel_held(const ApuSquare& square) { return square.output; }
+
+// The rest of the duty cycle's high or low part, when the held level is that part's; none when it is an
+// average of both or was made at an older volume.
+inline int32_t channel_alike_steps(const ApuSquare& square) {
+    const int32_t level = level_of(envelope_volume(square));
+    const int32_t next = (square.step + 1) & 15;
+    if (square.output == level && level != 0) return next < square.duty ? square.duty - next : 0;
+    if (square.output == 0) return next >= square.duty ? 16 - next : 0;
+    return 0;
+}
+
+inline void channel_skip_steps(ApuSquare& square, int32_t steps) {
+    square.step = static_cast<uint8_t>((square.step + steps) & 15);
+}
+
 inline int32_t channel_sample(ApuSquare& square, int32_t rate) {
     const int32_t level = level_of(envelope_volume(square));
     const int32_t duty = square.duty;

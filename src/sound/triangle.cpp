@@ -23,6 +23,8 @@ bool channel_sounding(const ApuTriangle& triangle) {
 
 int32_t channel_rest(ApuTriangle& triangle, int32_t) { return triangle.output; }
 
+inline int32_t channel_held(const ApuTriangle& triangle) { return triangle.output; }
+
 inline int32_t channel_sample(ApuTriangle& triangle, int32_t rate) {
     return sequencer_sample<32>(triangle, rate, [](uint8_t step) { return level_of(staircase(step)); });
 }

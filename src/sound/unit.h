@@ -3,6 +3,7 @@
 // clocks each channel answers.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "sound/apu.h"
@@ -89,11 +90,23 @@ inline int32_t sequencer_sample(Channel& channel, int32_t rate, StepLevel step_l
 //   channel_sounding(channel)        whether its samples change within the block (nothing else changes
 //                                    it between two writes or frame-counter steps)
 //   channel_sample(channel, rate)    its next sample's level, the timer advanced by `rate`
+//   channel_held(channel)            the level its samples keep while its timer does not run out
 //   channel_rest(channel, count)     the level it holds while it does not sound, for `count` samples
-//
+// and a channel whose sequence plays one level over several steps (the pulses' duty cycle) also:
+//   channel_alike_steps(channel)     how many of its next steps play the level it holds
+//   channel_skip_steps(channel, n)   its sequencer moved on by n such steps
+template <typename Channel>
+concept RepeatsLevels = requires(Channel& channel) {
+    channel_alike_steps(channel);
+    channel_skip_steps(channel, 0);
+};
+
 // The sample loop of every channel, written once and instantiated in each channel's file so that the
 // channel's sample is inline in it. The channel is worked on in a local copy, which the compiler keeps
-// in registers: the stores into the mix could otherwise be the channel's own fields.
+// in registers: the stores into the mix could otherwise be the channel's own fields. Until its timer
+// (a 16.16 phase counted down by `rate` a sample) runs out into a step that plays another level, a
+// channel only repeats its level, so those samples are added as one run of a constant, and only the
+// samples in which the level changes are made one at a time.
 template <int32_t WEIGHT, typename Channel>
 inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
     if (count <= 0) return;
@@ -105,7 +118,33 @@ inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
     }
     const int32_t rate = current_apu->cycle_rate;
     Channel local = channel;
-    for (int32_t index = 0; index < count; ++index) mix[index] += WEIGHT * channel_sample(local, rate);
+    for (int32_t index = 0; index < count;) {
+        // The phase over which the held level lasts: the timer's, and the periods of the steps after it
+        // that play the same level.
+        int64_t held_phase = local.phase;
+        if constexpr (RepeatsLevels<Channel>)
+            held_phase += static_cast<int64_t>(channel_alike_steps(local)) * local.period;
+        if (held_phase >= rate) {
+            // The samples in which the phase stays at 0 or above, or runs out only into alike steps.
+            const int32_t run = static_cast<int32_t>(std::min<int64_t>(held_phase / rate, count - index));
+            const int32_t level = WEIGHT * channel_held(local);
+            int32_t* run_mix = mix + index;
+            for (int32_t sample = 0; sample < run; ++sample) run_mix[sample] += level;
+            index += run;
+            int64_t phase = local.phase - static_cast<int64_t>(run) * rate;
+            if constexpr (RepeatsLevels<Channel>) {
+                // As many steps as period additions bring the phase back to 0 or above, as sample by sample.
+                if (phase < 0) {
+                    const int64_t steps = (local.period - 1 - phase) / local.period;
+                    phase += steps * local.period;
+                    channel_skip_steps(local, static_cast<int32_t>(steps));
+                }
+            }
+            local.phase = static_cast<int32_t>(phase);
+            if (index == count) break;
+        }
+        mix[index++] += WEIGHT * channel_sample(local, rate);
+    }
     channel = local;
 }
 
