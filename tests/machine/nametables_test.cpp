@@ -1,14 +1,13 @@
 // The nametable slots each mirroring mode points at.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "machine/machine.h"
 #include "machine/ppu.h"
+#include "memory_fixture.h"
 
-TEST(Nametables, EachMirroringModePointsTheFourSlots) {
-    std::vector<uint8_t> ppu(PPU_SPACE_SIZE);
-    PpuSpace = ppu.data();
+using Nametables = MemoryFixture;
+
+TEST_F(Nametables, EachMirroringModePointsTheFourSlots) {
     struct Case {
         int mode;
         int pages[4];
@@ -28,5 +27,4 @@ TEST(Nametables, EachMirroringModePointsTheFourSlots) {
     ppu_set_mirroring(7);
     EXPECT_EQ(ppu_mirroring_mode, 7);
     EXPECT_EQ(nametable_slots[1], PpuSpace + 0x2400);
-    PpuSpace = nullptr;
 }

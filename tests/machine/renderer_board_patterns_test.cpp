@@ -27,9 +27,10 @@ protected:
             pattern_latches.banks[table][1] = banks[1].data();
         }
         ppu_set_mirroring(MIRRORING_VERTICAL);
-        std::fill(ppu.begin() + 0x2000, ppu.begin() + 0x2800, 1);  // tile 1, palette 0, everywhere
-        std::fill(ppu.begin() + 0x23C0, ppu.begin() + 0x2400, 0);
-        std::fill(ppu.begin() + 0x27C0, ppu.begin() + 0x2800, 0);
+        // Tile 1, palette 0, everywhere.
+        std::fill(ppu_space.begin() + 0x2000, ppu_space.begin() + 0x2800, 1);
+        std::fill(ppu_space.begin() + 0x23C0, ppu_space.begin() + 0x2400, 0);
+        std::fill(ppu_space.begin() + 0x27C0, ppu_space.begin() + 0x2800, 0);
     }
     void TearDown() override {
         pattern_latches = PatternLatches{};
@@ -93,8 +94,8 @@ protected:
         }
         character_sets = {true, false, sets.data(), sets.data(), expansion.data(), extended_bank};
         ppu_set_mirroring(MIRRORING_VERTICAL);
-        std::fill(ppu.begin() + 0x2000, ppu.begin() + 0x23C0, 1);
-        std::fill(ppu.begin() + 0x23C0, ppu.begin() + 0x2400,
+        std::fill(ppu_space.begin() + 0x2000, ppu_space.begin() + 0x23C0, 1);
+        std::fill(ppu_space.begin() + 0x23C0, ppu_space.begin() + 0x2400,
                   0);  // the nametable's own attributes: palette 0
     }
     void TearDown() override {

@@ -1,39 +1,36 @@
-// A small synthetic machine for the renderer tests: its own CpuSpace, PpuSpace, SpriteRam and frame
-// buffer, bound to the renderer for the length of one test.
+// A small synthetic machine for the renderer tests: the shared memories and a frame buffer of its own,
+// bound to the renderer for the length of one test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/renderer.h"
+#include "memory_fixture.h"
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public MemoryFixture {
 protected:
     static constexpr uint8_t UNTOUCHED = 0xEE;  // never a value the renderer writes
 
-    std::vector<uint8_t> cpu = std::vector<uint8_t>(CPU_SPACE_SIZE);
-    std::vector<uint8_t> ppu = std::vector<uint8_t>(PPU_SPACE_SIZE);
-    std::vector<uint8_t> sprites = std::vector<uint8_t>(SPRITE_RAM_SIZE);
     FrameBuffer frame{};
 
     void SetUp() override {
-        PpuSpace = ppu.data();
-        renderer_bind(&frame, cpu.data(), ppu.data(), sprites.data());
+        MemoryFixture::SetUp();
+        renderer_bind(&frame, cpu_space.data(), ppu_space.data(), sprite_ram.data());
         fill_frame(UNTOUCHED);
         // Sprites start below the picture, where they are never drawn.
-        for (int number = 0; number < 64; number++) sprites[number * 4] = 0xF8;
+        for (int number = 0; number < 64; number++) sprite_ram[number * 4] = 0xF8;
     }
     void TearDown() override {
         renderer_unbind();
-        PpuSpace = nullptr;
+        MemoryFixture::TearDown();
     }
 
-    void set_control(uint8_t value) { cpu[0x2000] = value; }
-    void set_mask(uint8_t value) { cpu[0x2001] = value; }
+    void set_control(uint8_t value) { cpu_space[0x2000] = value; }
+    void set_mask(uint8_t value) { cpu_space[0x2001] = value; }
     void fill_frame(uint8_t value) { std::fill(std::begin(frame.pixels), std::end(frame.pixels), value); }
     uint8_t pixel(int x, int line) const { return frame.pixels[line * 256 + x]; }
 
@@ -44,8 +41,8 @@ protected:
             plane0 |= static_cast<uint8_t>((colours[p] & 1) << (7 - p));
             plane1 |= static_cast<uint8_t>(((colours[p] >> 1) & 1) << (7 - p));
         }
-        ppu[address + row] = plane0;
-        ppu[address + row + 8] = plane1;
+        ppu_space[address + row] = plane0;
+        ppu_space[address + row + 8] = plane1;
     }
     void set_solid_tile(int address, int colour) {
         int colours[8];
@@ -53,9 +50,9 @@ protected:
         for (int row = 0; row < 8; row++) set_pattern_row(address, row, colours);
     }
     void set_sprite(int number, int y, int tile, int attributes, int x) {
-        sprites[number * 4 + 0] = static_cast<uint8_t>(y);
-        sprites[number * 4 + 1] = static_cast<uint8_t>(tile);
-        sprites[number * 4 + 2] = static_cast<uint8_t>(attributes);
-        sprites[number * 4 + 3] = static_cast<uint8_t>(x);
+        sprite_ram[number * 4 + 0] = static_cast<uint8_t>(y);
+        sprite_ram[number * 4 + 1] = static_cast<uint8_t>(tile);
+        sprite_ram[number * 4 + 2] = static_cast<uint8_t>(attributes);
+        sprite_ram[number * 4 + 3] = static_cast<uint8_t>(x);
     }
 };

@@ -1,17 +1,14 @@
 // The frame buffer's creation and destruction, and the renderer bound to the machine's memories.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "machine/machine.h"
 #include "machine/ppu.h"
 #include "machine/renderer.h"
+#include "memory_fixture.h"
 
-TEST(FrameBufferLifecycle, CreateResetsTheSchedulerAndBindsInTheVerticalArrangement) {
-    std::vector<uint8_t> cpu(CPU_SPACE_SIZE), ppu(PPU_SPACE_SIZE), sprites(SPRITE_RAM_SIZE);
-    CpuSpace = cpu.data();
-    PpuSpace = ppu.data();
-    SpriteRam = sprites.data();
+using FrameBufferLifecycle = MemoryFixture;
+
+TEST_F(FrameBufferLifecycle, CreateResetsTheSchedulerAndBindsInTheVerticalArrangement) {
     current_line = 17;
     span_start = 3;
     span_scroll_address = 4;
@@ -31,14 +28,13 @@ TEST(FrameBufferLifecycle, CreateResetsTheSchedulerAndBindsInTheVerticalArrangem
     for (uint8_t value : frame_buffer->pixels) ASSERT_EQ(value, 0);
 
     // Bound to these memories: a span draws the backdrop and the front sprites into the new buffer.
-    cpu[0x2001] = 0x14;
-    ppu[0x10] = 0xFF;
-    sprites[0] = 5, sprites[1] = 1, sprites[3] = 0;
+    cpu_space[0x2001] = 0x14;
+    ppu_space[0x10] = 0xFF;
+    sprite_ram[0] = 5, sprite_ram[1] = 1, sprite_ram[3] = 0;
     render_span(0, 239, 0, 0);
     EXPECT_EQ(frame_buffer->pixels[6 * 256], 17);  // the top row of a sprite at Y 5
 
     frame_buffer_destroy();
     EXPECT_EQ(frame_buffer, nullptr);
     render_span(0, 239, 0, 0);  // unbound: nothing to draw into, and no crash
-    CpuSpace = PpuSpace = SpriteRam = nullptr;
 }
