@@ -118,6 +118,12 @@ inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
     }
     const int32_t rate = current_apu->cycle_rate;
     Channel local = channel;
+    if (local.period < rate) {
+        // A timer that runs out in every sample leaves no run to take at once.
+        for (int32_t index = 0; index < count; ++index) mix[index] += WEIGHT * channel_sample(local, rate);
+        channel = local;
+        return;
+    }
     for (int32_t index = 0; index < count;) {
         // The phase over which the held level lasts: the timer's, and the periods of the steps after it
         // that play the same level.
