@@ -12,6 +12,8 @@ constexpr char STATE_EXTENSION_TAG[4] = {'T', 'W', 'K', 'X'};
 // More than any extension block this program writes: a longer file is read up to here.
 constexpr int STATE_FILE_LIMIT = STATE_FILE_SIZE + 65536;
 
+class StateByteSink;
+
 extern int32_t state_slot;
 
 // save_dir / the image's base name with the extension "sq<slot>".
@@ -21,5 +23,7 @@ int state_load(int32_t slot);
 // The running machine as the bytes of a state file, into `bytes` (its memory reused). Returns 0 when no
 // machine is allocated.
 int state_capture(std::vector<uint8_t>& bytes);
+// The same bytes handed to `sink` as they are encoded (state_layout.h).
+int state_capture_to(StateByteSink& sink);
 // Puts the bytes of a whole state file (at least STATE_FILE_SIZE) back into the machine.
 void state_restore(const uint8_t* bytes, size_t size);

@@ -46,15 +46,31 @@ static bool read_state_file(const std::string& path, std::vector<uint8_t>& bytes
     return true;
 }
 
-int state_capture(std::vector<uint8_t>& bytes) {
+// The registers and the board's bookkeeping into the records the encoder reads.
+static bool prepare_capture() {
     if (!machine_ready()) {
-        return 0;
+        return false;
     }
     cpu_get_context(cpu_context_record);
     if (mapper_hooks.save_state != nullptr) {
         mapper_hooks.save_state(mapper_state);
     }
+    return true;
+}
+
+int state_capture(std::vector<uint8_t>& bytes) {
+    if (!prepare_capture()) {
+        return 0;
+    }
     state_encode_into(*cpu_context_record, bytes);
+    return 1;
+}
+
+int state_capture_to(StateByteSink& sink) {
+    if (!prepare_capture()) {
+        return 0;
+    }
+    state_encode_to(*cpu_context_record, sink);
     return 1;
 }
 

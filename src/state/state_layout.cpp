@@ -16,24 +16,72 @@
 
 namespace {
 
+// Hands the fields to a sink, the small ones gathered first so that the sink sees a few long pieces.
 class StateWriter {
 public:
-    explicit StateWriter(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    explicit StateWriter(StateByteSink& sink) : sink_(sink) {}
     template <typename Integer>
     void field(Integer& value) {
         auto bits = static_cast<std::make_unsigned_t<Integer>>(value);
         // Low byte first whatever the host's byte order, so a file moves between machines.
+        uint8_t bytes[sizeof(Integer)];
         for (size_t byte = 0; byte < sizeof(Integer); byte++) {
-            bytes_.push_back(static_cast<uint8_t>(bits >> (8 * byte)));
+            bytes[byte] = static_cast<uint8_t>(bits >> (8 * byte));
         }
+        raw(bytes, sizeof bytes);
     }
-    void block(uint8_t* memory, size_t size) { bytes_.insert(bytes_.end(), memory, memory + size); }
+    void block(uint8_t* memory, size_t size) { raw(memory, size); }
     // A field of the extension block: written like any other; its power-on value only matters to reading.
     template <typename Integer>
     void extended(Integer& value, Integer /*power_on*/) {
         field(value);
     }
     void extended_block(uint8_t* memory, size_t size, uint8_t /*power_on*/) { block(memory, size); }
+    // Bytes as they stand in the file.
+    void raw(const uint8_t* bytes, size_t size) {
+        if (size > sizeof gathered_ - gathered_size_) flush();
+        if (size >= sizeof gathered_) {
+            sink_.take(bytes, size);
+            return;
+        }
+        std::memcpy(gathered_ + gathered_size_, bytes, size);
+        gathered_size_ += size;
+    }
+    void flush() {
+        if (gathered_size_ > 0) sink_.take(gathered_, gathered_size_);
+        gathered_size_ = 0;
+    }
+
+private:
+    StateByteSink& sink_;
+    uint8_t gathered_[64];
+    size_t gathered_size_ = 0;
+};
+
+// Counts the bytes the fields take, so that the extension block's length is known before its fields.
+class StateSizer {
+public:
+    template <typename Integer>
+    void field(Integer& /*value*/) {
+        size += sizeof(Integer);
+    }
+    void block(uint8_t* /*memory*/, size_t bytes) { size += bytes; }
+    template <typename Integer>
+    void extended(Integer& value, Integer /*power_on*/) {
+        field(value);
+    }
+    void extended_block(uint8_t* memory, size_t bytes, uint8_t /*power_on*/) { block(memory, bytes); }
+
+    size_t size = 0;
+};
+
+// Appends what it takes to a byte vector.
+class VectorSink final : public StateByteSink {
+public:
+    explicit VectorSink(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    void take(const uint8_t* bytes, size_t size) override {
+        bytes_.insert(bytes_.end(), bytes, bytes + size);
+    }
 
 private:
     std::vector<uint8_t>& bytes_;
@@ -166,18 +214,25 @@ uint32_t u32_at(const uint8_t* bytes) {
 
 }  // namespace
 
-void state_encode_into(const CpuContext& registers, std::vector<uint8_t>& bytes) {
-    bytes.clear();
+void state_encode_to(const CpuContext& registers, StateByteSink& sink) {
     apu_save_state(sound_state, machine_cycle_now());
-    StateWriter writer(bytes);
+    StateWriter writer(sink);
     CpuContext copy = registers;
     state_fields(writer, copy);
-    bytes.insert(bytes.end(), STATE_EXTENSION_TAG, STATE_EXTENSION_TAG + 4);
-    // The block's length goes in once its fields are written, so that no second buffer is needed.
-    size_t length_at = bytes.size();
-    bytes.resize(length_at + 4);
+    StateSizer extension;
+    extension_fields(extension);
+    uint8_t header[STATE_EXTENSION_HEADER_SIZE];
+    std::memcpy(header, STATE_EXTENSION_TAG, 4);
+    store_u32(header + 4, static_cast<uint32_t>(extension.size));
+    writer.raw(header, sizeof header);
     extension_fields(writer);
-    store_u32(bytes.data() + length_at, static_cast<uint32_t>(bytes.size() - length_at - 4));
+    writer.flush();
+}
+
+void state_encode_into(const CpuContext& registers, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    VectorSink sink(bytes);
+    state_encode_to(registers, sink);
 }
 
 std::vector<uint8_t> state_encode(const CpuContext& registers) {

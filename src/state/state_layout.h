@@ -17,8 +17,20 @@
 
 #include "cpu/cpu.h"
 
+// Where the encoder hands a file's bytes as it walks the fields, in file order, without building the file:
+// a copy, a comparison with an earlier state, anything that reads a state once, from the one description.
+class StateByteSink {
+public:
+    virtual void take(const uint8_t* bytes, size_t size) = 0;
+
+protected:
+    ~StateByteSink() = default;
+};
+
 // The whole file, from the registers in `registers` and the machine's memories and records.
 std::vector<uint8_t> state_encode(const CpuContext& registers);
+// The same, handed to `sink` piece by piece.
+void state_encode_to(const CpuContext& registers, StateByteSink& sink);
 // The same into `bytes`, which is cleared first: a buffer that already holds a state file's room is
 // filled without taking anything from the heap.
 void state_encode_into(const CpuContext& registers, std::vector<uint8_t>& bytes);
