@@ -1,77 +1,147 @@
-// The rewind states live in a ring of buffers made once, each with room for a whole state file, so that
-// keeping a state every few frames takes nothing from the heap while the game runs.
+// The newest rewind state is kept whole and each older one as its difference from the state after it
+// (rewind_difference.h), the differences one after another in a byte ring; stepping back applies the
+// newest difference to the whole state. The memory is taken once, so that keeping a state every few
+// frames takes nothing from the heap while the game runs; the oldest difference gives way to a new one.
 #include "state/rewind.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <memory>
 
+#include "state/rewind_difference.h"
 #include "state/state.h"
 
 namespace {
 
-constexpr int WANTED_STATES = REWIND_SECONDS * 60 / REWIND_INTERVAL_FRAMES + 1;
-// Room beyond the first state's size for extension fields that grow later in the run.
-constexpr size_t SLOT_SLACK = 4096;
+constexpr int DIFFERENCES = REWIND_STATES - 1;
+// Room for the whole state, and for the difference being made: the worst is a run start before every
+// other word, a little under the state's own size, and a run of its own for each of the small fields.
+constexpr size_t WHOLE_ROOM = STATE_FILE_LIMIT;
+constexpr size_t MAKING_ROOM = 2 * STATE_FILE_LIMIT;
 
-struct RewindRing {
-    std::vector<std::vector<uint8_t>> slots;
-    int newest = -1;  // the slot of the newest state
-    int kept = 0;
+struct Difference {
+    size_t offset;  // in the ring
+    size_t size;
+    size_t state_size;  // of the older state it gives back
+};
+
+struct RewindHistory {
+    // Left as the heap gives them (the pages untouched until used), but for the state compared with first.
+    std::unique_ptr<uint8_t[]> whole;   // the newest state
+    std::unique_ptr<uint8_t[]> making;  // the difference being made
+    std::unique_ptr<uint8_t[]> ring;
+    size_t whole_size = 0;
+    bool whole_kept = false;
+    std::array<Difference, DIFFERENCES> differences{};
+    int oldest = 0;  // in differences
+    int count = 0;
+    size_t head = 0;  // in the ring, where the newest difference ends
     int frames_since_kept = 0;
 };
 
-RewindRing ring;
+RewindHistory history;
 
-bool make_ring() {
-    std::vector<uint8_t> first;
-    if (!state_capture(first)) return false;
-    size_t room = first.size() + SLOT_SLACK;
-    int count = static_cast<int>(std::min<size_t>(WANTED_STATES, REWIND_MEMORY_LIMIT / room - 1));
-    ring.slots.resize(count);
-    for (std::vector<uint8_t>& slot : ring.slots) slot.reserve(room);
-    return true;
+constexpr size_t RING_ROOM = REWIND_MEMORY_LIMIT - WHOLE_ROOM - MAKING_ROOM - sizeof(RewindHistory);
+
+void make_memory() {
+    history.whole.reset(new uint8_t[WHOLE_ROOM]());
+    history.making.reset(new uint8_t[MAKING_ROOM]);
+    history.ring.reset(new uint8_t[RING_ROOM]);
+}
+
+Difference& difference_at(int age) {  // 0: the oldest
+    return history.differences[(history.oldest + age) % DIFFERENCES];
+}
+
+void drop_oldest() {
+    history.oldest = (history.oldest + 1) % DIFFERENCES;
+    if (--history.count == 0) history.head = 0;
+}
+
+// A difference lies in the way of the room [offset, offset + size) when it starts inside it or runs into
+// it; an empty one (no state changed in between) counts by where it starts.
+bool in_the_way(const Difference& difference, size_t offset, size_t size) {
+    bool starts_inside = difference.offset >= offset && difference.offset < offset + size;
+    return starts_inside || (difference.offset < offset && difference.offset + difference.size > offset);
+}
+
+// Stores the difference just made behind the newest one, dropping the oldest ones in its way. The ring
+// wraps at most once: the differences from its start up to the head are newer than those after the head.
+void keep_difference(size_t size, size_t older_state_size) {
+    if (size > RING_ROOM) {
+        history.count = 0;
+        history.head = 0;
+        return;
+    }
+    if (history.count == DIFFERENCES) drop_oldest();
+    size_t offset = history.head;
+    bool wraps = offset + size > RING_ROOM;
+    if (wraps) offset = 0;
+    while (history.count > 0) {
+        const Difference& oldest = difference_at(0);
+        if (!in_the_way(oldest, offset, size) && !(wraps && oldest.offset >= history.head)) break;
+        drop_oldest();
+    }
+    std::memcpy(history.ring.get() + offset, history.making.get(), size);
+    difference_at(history.count) = {offset, size, older_state_size};
+    history.count++;
+    history.head = offset + size;
 }
 
 }  // namespace
 
 void rewind_record_frame() {
-    if (++ring.frames_since_kept < REWIND_INTERVAL_FRAMES && ring.kept > 0) return;
-    if (ring.slots.empty() && !make_ring()) return;
-    int slot = (ring.newest + 1) % static_cast<int>(ring.slots.size());
-    if (!state_capture(ring.slots[slot])) return;
-    ring.newest = slot;
-    ring.kept = std::min(ring.kept + 1, static_cast<int>(ring.slots.size()));
-    ring.frames_since_kept = 0;
+    if (++history.frames_since_kept < REWIND_INTERVAL_FRAMES && history.whole_kept) return;
+    if (!history.whole) make_memory();
+    RewindDifferenceWriter writer(history.whole.get(), WHOLE_ROOM, history.making.get(), MAKING_ROOM);
+    if (!state_capture_to(writer)) return;
+    history.frames_since_kept = 0;
+    if (writer.overflowed()) {
+        // Never for the states this program writes; the half-compared state is no state to go back to.
+        rewind_forget();
+        return;
+    }
+    if (history.whole_kept) keep_difference(writer.difference_size(), history.whole_size);
+    history.whole_size = writer.state_size();
+    history.whole_kept = true;
 }
 
 bool rewind_step_back() {
-    if (ring.kept == 0) return false;
-    const std::vector<uint8_t>& state = ring.slots[ring.newest];
-    state_restore(state.data(), state.size());
-    // The oldest state stays: holding the key on keeps the game there rather than letting it run on.
-    if (ring.kept > 1) {
-        int count = static_cast<int>(ring.slots.size());
-        ring.newest = (ring.newest + count - 1) % count;
-        ring.kept--;
+    if (!history.whole_kept) return false;
+    state_restore(history.whole.get(), history.whole_size);
+    // The restored state is forgotten and the one before it becomes the newest, except the oldest: holding
+    // the key on keeps the game there rather than letting it run on.
+    if (history.count > 0) {
+        const Difference& newest = difference_at(history.count - 1);
+        rewind_apply_difference(history.whole.get(), history.ring.get() + newest.offset, newest.size);
+        history.whole_size = newest.state_size;
+        history.head = newest.offset;
+        history.count--;
     }
     // Play resumes from the restored state: the next state is kept a whole interval later.
-    ring.frames_since_kept = 0;
+    history.frames_since_kept = 0;
     return true;
 }
 
 void rewind_forget() {
-    ring.newest = -1;
-    ring.kept = 0;
-    ring.frames_since_kept = 0;
+    history.whole_kept = false;
+    history.count = 0;
+    history.head = 0;
+    history.frames_since_kept = 0;
 }
 
-int rewind_states_kept() { return ring.kept; }
+int rewind_states_kept() { return history.whole_kept ? history.count + 1 : 0; }
 
-int rewind_capacity() { return static_cast<int>(ring.slots.size()); }
+int rewind_capacity() { return REWIND_STATES; }
 
 size_t rewind_memory_size() {
-    size_t size = 0;
-    for (const std::vector<uint8_t>& slot : ring.slots) size += slot.capacity();
-    return size;
+    return sizeof history + (history.whole ? WHOLE_ROOM + MAKING_ROOM + RING_ROOM : 0);
+}
+
+size_t rewind_memory_used() {
+    if (!history.whole_kept) return 0;
+    size_t used = history.whole_size;
+    for (int age = 0; age < history.count; age++) used += difference_at(age).size;
+    return used;
 }

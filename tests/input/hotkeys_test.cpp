@@ -37,21 +37,23 @@ struct Played {
     int buttons2;     // joypad 2
     int32_t slot;
     bool full_screen;
-    int rewind_states;  // kept at the end
+    int rewind_states;     // kept at the end
+    size_t rewind_memory;  // the part of the rewind memory they take
     std::string rom_path, title;
     std::string shown;  // the message text found on the screen at the end, of those asked for
     std::string directory;
 };
 
-// The battery_frames cartridge for RUN_FRAMES frames of scripted time, in a fresh start directory.
+// The battery_frames cartridge for `frames` frames of scripted time, in a fresh start directory.
 // The cartridge is loaded from `image` when one is given; `before_run` acts once it is loaded.
 Played play(const std::string& script, const std::string& settings, const std::string& message = "",
-            const std::string& image = "", const std::function<void()>& before_run = {}) {
+            const std::string& image = "", const std::function<void()>& before_run = {},
+            int frames = RUN_FRAMES) {
     Played played{};
     played.directory = make_temporary_directory("hot-keys");
     save_dir = played.directory;
     HeadlessOptions options;
-    options.frame_limit = RUN_FRAMES;
+    options.frame_limit = frames;
     options.script_path = played.directory + "/input.txt";
     options.wav_path = played.directory + "/sound.wav";
     write_binary_file(options.script_path, std::vector<unsigned char>(script.begin(), script.end()));
@@ -80,6 +82,7 @@ Played play(const std::string& script, const std::string& settings, const std::s
     played.slot = state_slot;
     played.full_screen = screen_full_screen();
     played.rewind_states = rewind_states_kept();
+    played.rewind_memory = rewind_memory_used();
     played.rom_path = rom_path;
     played.title = screen_title();
     if (!message.empty() &&
@@ -109,10 +112,10 @@ TEST(HotKeysInPlay, EachKeyActsOnTheRunningGame) {
     const Played untouched = play("", "");
     ASSERT_EQ(untouched.frames, uint64_t(RUN_FRAMES));
     ASSERT_GT(untouched.frame_count, RUN_FRAMES - 5);
-    // A state every few frames, for at least ten seconds, in less than 32 MB.
+    // A state every few frames, for at least ten seconds, in a few megabytes.
     EXPECT_EQ(untouched.rewind_states, (RUN_FRAMES + REWIND_INTERVAL_FRAMES - 1) / REWIND_INTERVAL_FRAMES);
-    EXPECT_GE(rewind_capacity() * REWIND_INTERVAL_FRAMES, 10 * 60);
-    EXPECT_LT(rewind_memory_size(), size_t(32) << 20);
+    EXPECT_GE((rewind_capacity() - 1) * REWIND_INTERVAL_FRAMES, 10 * 60);
+    EXPECT_LE(rewind_memory_size(), REWIND_MEMORY_LIMIT);
     constexpr int REWOUND = 30;  // frames Backspace is held
     struct Case {
         const char* what;
@@ -173,6 +176,27 @@ TEST(HotKeysInPlay, EachKeyActsOnTheRunningGame) {
             EXPECT_FALSE(std::filesystem::exists(played.directory + "/battery_frames.sq0")) << c.what;
         }
     }
+}
+
+// Eleven seconds of each game leave its last ten seconds kept for rewind, in the rewind memory.
+TEST(HotKeysInPlay, TenSecondsOfEachGameAreKeptForRewind) {
+    std::vector<std::string> images = {std::string(TARNWICK_BUILD_DIR) + "/demo.nes"};
+    std::string games = testdata_path("games");
+    if (!games.empty()) {
+        for (const auto& entry : std::filesystem::directory_iterator(games)) {
+            if (entry.path().extension() == ".nes") images.push_back(entry.path().string());
+        }
+    }
+    for (const std::string& image : images) {
+        Played played = play("", "", "", image, {}, 11 * 60);
+        EXPECT_EQ(played.rewind_states, rewind_capacity()) << image;
+        EXPECT_GE((played.rewind_states - 1) * REWIND_INTERVAL_FRAMES, 10 * 60) << image;
+        EXPECT_LE(played.rewind_memory, rewind_memory_size()) << image;
+        EXPECT_LE(rewind_memory_size(), REWIND_MEMORY_LIMIT) << image;
+        RecordProperty(std::filesystem::path(image).filename().string(),
+                       std::to_string(played.rewind_memory));
+    }
+    if (games.empty()) GTEST_SKIP() << "the shared games are absent: only the demo was played";
 }
 
 // Both joypads as the game reads them: player 1 from the keys and the first pad, player 2 from the keys of
