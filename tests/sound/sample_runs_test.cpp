@@ -1,0 +1,122 @@
+// The channels' block loop adds the samples between two changes of a channel's level as one run: each
+// block it adds must be the channel made sample by sample, and leave the channel where that leaves it.
+#include <functional>
+#include <string>
+
+#include "sound_fixture.h"
+
+namespace {
+
+using Writes = std::vector<std::pair<uint32_t, uint8_t>>;
+
+// Where a channel is: its timer, its held level, its sequencer and what else it moves on (the noise's
+// shift register, the DMC's sample address).
+struct Position {
+    int32_t phase;
+    int32_t output;
+    int32_t step;
+    int32_t other;
+    bool operator==(const Position&) const = default;
+};
+
+class SampleRuns : public SoundTest {
+protected:
+    // Adds blocks of `lengths` samples to a mix through the block loop, each checked against the same
+    // block made sample by sample from the same channel; after each block the next writes of `between`
+    // are made, in turn.
+    template <typename Channel>
+    void expect_blocks_match(const std::string& what, Channel& channel, const std::vector<Writes>& between,
+                             void (*add)(Channel&, int32_t*, int32_t), int32_t (*sample)(Channel&),
+                             int32_t weight, const std::function<Position(const Channel&)>& position) {
+        const int32_t lengths[] = {1, 6, 41, 735, 1500, 3, 800};
+        size_t block = 0;
+        for (const int32_t length : lengths) {
+            const Channel before = channel;
+            const int32_t shift_before = noise_shift;
+            std::vector<int32_t> expected(static_cast<size_t>(length));
+            for (int32_t& level : expected) level = weight * sample(channel);
+            const Position stepped = position(channel);
+            channel = before;
+            noise_shift = shift_before;
+            std::vector<int32_t> mix(static_cast<size_t>(length), 0);
+            add(channel, mix.data(), length);
+            EXPECT_EQ(mix, expected) << what << ", block of " << length;
+            EXPECT_TRUE(position(channel) == stepped) << what << ", after a block of " << length;
+            if (between.empty()) continue;
+            for (const auto& [address, value] : between[block++ % between.size()])
+                apu_apply_write(address, value);
+        }
+    }
+
+    void start(const Writes& writes) {
+        apu_reset();
+        noise_shift = 0x4000;
+        for (const auto& [address, value] : writes) apu_apply_write(address, value);
+    }
+};
+
+Position square_position(const ApuSquare& square) { return {square.phase, square.output, square.step, 0}; }
+
+TEST_F(SampleRuns, PulsesAtEveryDutyAndTimerAsSampleBySample) {
+    const struct {
+        const char* what;
+        Writes start;
+        std::vector<Writes> between;
+    } cases[] = {
+        {"440 Hz, duty 1/8", {{0x4015, 0x01}, {0x4000, 0x3F}, {0x4002, 0xFD}, {0x4003, 0x09}}, {}},
+        // A timer a little longer than a sample, and an envelope that lowers the volume after each block
+        // while a level is held.
+        {"timer $40, duty 3/4, decaying",
+         {{0x4015, 0x01}, {0x4000, 0xC1}, {0x4002, 0x40}, {0x4003, 0x08}},
+         {{{0x4017, 0x80}}}},
+        // A timer shorter than a sample, moved past one after the first block and back after the next.
+        {"timer $20 and $300, duty 1/2",
+         {{0x4015, 0x01}, {0x4000, 0xBF}, {0x4002, 0x20}, {0x4003, 0x08}},
+         {{{0x4002, 0x00}, {0x4003, 0x0B}}, {{0x4002, 0x20}, {0x4003, 0x08}}}},
+        {"duty 1/4, constant volume changed between blocks",
+         {{0x4015, 0x01}, {0x4000, 0x7F}, {0x4002, 0x80}, {0x4003, 0x09}},
+         {{{0x4000, 0x75}}, {{0x4000, 0x7A}}}},
+    };
+    for (const auto& test_case : cases) {
+        start(test_case.start);
+        expect_blocks_match<ApuSquare>(test_case.what, apu->square[0], test_case.between, apu_square_add,
+                                       apu_square_sample, 1, square_position);
+    }
+}
+
+TEST_F(SampleRuns, TriangleNoiseAndDmcAsSampleBySample) {
+    for (int index = 0; index < 17; ++index) memory[0xC000 + index] = static_cast<uint8_t>(0x3C + 37 * index);
+    const struct {
+        const char* what;
+        Writes start;
+    } cases[] = {
+        {"triangle timer $100", {{0x4015, 0x04}, {0x4008, 0xFF}, {0x400A, 0x00}, {0x400B, 0x09}}},
+        {"triangle timer $28", {{0x4015, 0x04}, {0x4008, 0xFF}, {0x400A, 0x28}, {0x400B, 0x08}}},
+        {"noise period 4", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x04}, {0x400F, 0x08}}},
+        {"noise period 12, short", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x8C}, {0x400F, 0x08}}},
+        {"DMC rate 0, looping", {{0x4010, 0x40}, {0x4012, 0x00}, {0x4013, 0x01}, {0x4015, 0x10}}},
+        {"DMC rate 15, looping", {{0x4010, 0x4F}, {0x4012, 0x00}, {0x4013, 0x01}, {0x4015, 0x10}}},
+    };
+    for (const auto& test_case : cases) {
+        start(test_case.start);
+        const std::string what = test_case.what;
+        if (what.starts_with("triangle"))
+            expect_blocks_match<ApuTriangle>(
+                what, apu->triangle, {}, apu_triangle_add, apu_triangle_sample, TRIANGLE_WEIGHT,
+                [](const ApuTriangle& triangle) {
+                    return Position{triangle.phase, triangle.output, triangle.step, 0};
+                });
+        else if (what.starts_with("noise"))
+            expect_blocks_match<ApuNoise>(what, apu->noise, {}, apu_noise_add, apu_noise_sample, NOISE_WEIGHT,
+                                          [](const ApuNoise& noise) {
+                                              return Position{noise.phase, noise.output, 0, noise_shift};
+                                          });
+        else
+            expect_blocks_match<ApuDmc>(
+                what, apu->dmc, {}, apu_dmc_add, apu_dmc_sample, DMC_WEIGHT, [](const ApuDmc& dmc) {
+                    return Position{dmc.phase, dmc.regs[1], dmc.bits_remaining, dmc.address};
+                });
+    }
+}
+
+}  // namespace
