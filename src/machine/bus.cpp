@@ -2,7 +2,7 @@
 //
 //   $0000-$1FFF  internal RAM: 8 KB of plain memory in CpuSpace ($0800-$1FFF are bytes of their own)
 //   $2000-$2007  PPU registers; $2000-$2003 keep a shadow in CpuSpace that the scheduler and renderer read
-//   $2008-$3FFF  repeats of the PPU registers: read as $FF, writes ignored
+//   $2008-$3FFF  the PPU registers again every 8 bytes: the PPU decodes only the three low address lines
 //   $4000-$5FFF  while sound is on: the sound unit (it passes $4014, $4016 and $4017 on to the ports)
 //   $4000-$4013  while sound is off: sound registers, $4015 sound status: kept in CpuSpace
 //   $4014        sprite DMA (write), $4016/$4017 joypad ports
@@ -74,8 +74,10 @@ void bus_mark_plain_memory() {
     cpu_mark_plain_pages(0x80, 0xFF, CPU_PAGE_READS);
 }
 
-// RAM, cartridge memory and the register repeats read without a side effect: saying so lets the CPU
-// charge a game's wait for the next frame (a loop polling a RAM flag) in whole iterations.
+// RAM and cartridge memory read without a side effect: saying so lets the CPU charge a game's wait for the
+// next frame (a loop polling a RAM flag) in whole iterations.
+constexpr uint32_t PPU_REGISTERS = 0x2000;
+
 uint32_t cpu_bus_read(uint32_t address, const ReadHandlerEntry* /*entry*/) {
     address &= 0xFFFF;
     switch (address & 0xE000) {
@@ -83,9 +85,7 @@ uint32_t cpu_bus_read(uint32_t address, const ReadHandlerEntry* /*entry*/) {
             cpu_read_left_no_trace();
             return CpuSpace[address];
         case 0x2000:
-            if (address <= 0x2007) return ppu_register_read(address);
-            cpu_read_left_no_trace();
-            return 0xFF;
+            return ppu_register_read(PPU_REGISTERS | (address & 7));
         case 0x4000:
             if (address >= 0x5000 && mapper_hooks.read_expansion != nullptr) {
                 return mapper_hooks.read_expansion(static_cast<int32_t>(address));
@@ -105,9 +105,7 @@ void cpu_bus_write(uint32_t address, uint32_t value, const WriteHandlerEntry* /*
             CpuSpace[address] = byte;
             break;
         case 0x2000:
-            if (address <= 0x2007) {
-                ppu_register_write(address, byte);
-            }
+            ppu_register_write(PPU_REGISTERS | (address & 7), byte);
             break;
         case 0x4000:
             if (address >= 0x4020 && mapper_hooks.page_write_handlers[address >> 12] != nullptr) {

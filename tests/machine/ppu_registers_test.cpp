@@ -82,20 +82,27 @@ TEST_F(PpuRegisters, StatusReadClearsFlagsAndRestartsPairs) {
     EXPECT_EQ(ppu_registers.vram_address, 0x2345);
 }
 
-TEST_F(PpuRegisters, RepeatsAndWriteOnlyRegistersReadFF) {
+TEST_F(PpuRegisters, WriteOnlyRegistersReadFF) {
     CpuSpace[0x2000] = 0x80;
-    for (uint32_t address : {0x2000u, 0x2001u, 0x2003u, 0x2004u, 0x2005u, 0x2006u, 0x2008u, 0x200Au, 0x200Fu,
-                             0x3002u, 0x3FFFu}) {
+    for (uint32_t address : {0x2000u, 0x2001u, 0x2003u, 0x2004u, 0x2005u, 0x2006u, 0x2008u, 0x3FFEu}) {
         EXPECT_EQ(read(address), 0xFF) << std::hex << address;
     }
-    // Writes to the repeats are ignored: neither the shadow nor the scroll changes.
-    write(0x2008, 0x00);
-    write(0x200D, 0x40);
-    write(0x3FFF, 0x12);
+}
+
+// The PPU decodes only the three low address lines, so $2008-$3FFF are the eight registers again.
+TEST_F(PpuRegisters, RepeatsActAsTheirRegisters) {
+    write(0x2008, 0x80);  // $2000
     EXPECT_EQ(CpuSpace[0x2000], 0x80);
-    EXPECT_EQ(ppu_registers.scroll_x, 0);
-    EXPECT_EQ(ppu_latches.temporary_address, 0);
-    EXPECT_EQ(CpuSpace[0x2008], 0);
+    write(0x3FFD, 0x40);  // $2005, first write: the horizontal scroll
+    EXPECT_EQ(ppu_registers.scroll_x, 0x40);
+    write(0x200D, 0x00);
+    CpuSpace[0x2002] = 0x80;
+    EXPECT_EQ(read(0x3002), 0x80);  // $2002: the status, and its vertical-blank flag goes
+    EXPECT_EQ(CpuSpace[0x2002], 0x00);
+    write(0x2E0E, 0x21);  // $2006 twice, then $2007
+    write(0x2E0E, 0x08);
+    write(0x3FFF, 0x5A);
+    EXPECT_EQ(PpuSpace[0x2108], 0x5A);
 }
 
 TEST_F(PpuRegisters, PaletteBackdropIsShared) {
