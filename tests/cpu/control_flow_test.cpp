@@ -114,21 +114,6 @@ TEST_F(CpuTest, BrkPushesWithBreakAndInterruptSetAndRtiReturnsPastThePadding) {
     EXPECT_EQ(registers().s, 0xFF);
 }
 
-TEST_F(CpuTest, BrkWrapsTheStackWithinPageOneAndLeavesPendingIrqAlone) {
-    bus.set_word(0xFFFE, 0x9000);
-    bus.load(0x8000, {0x00});
-    CpuContext context = bus.context(0x8000, 0x20);
-    context.s = 0x01;
-    context.irq_pending = 1;
-    start(context);
-    step();
-    EXPECT_EQ(bus.memory[0x0101], 0x80);
-    EXPECT_EQ(bus.memory[0x0100], 0x02);
-    EXPECT_EQ(bus.memory[0x01FF], 0x34);
-    EXPECT_EQ(registers().s, 0xFE);
-    EXPECT_EQ(registers().irq_pending, 1);
-}
-
 TEST_F(CpuTest, RtiSetsBit5InThePulledStatus) {
     bus.load(0x8000, {0x40});
     bus.load(0x01FD, {0x00, 0x34, 0x12});

@@ -1,5 +1,5 @@
-// Interrupt requests: an IRQ waits while I is set and is taken by the request itself, by a CLI or by an RTI
-// that clears I, but not by a PLP that clears it; an NMI is taken with I set.
+// Interrupts: an IRQ waits while I is set and is taken by the request itself, by a CLI or by an RTI that
+// clears I, but not by a PLP that clears it; an NMI is taken with I set; BRK leaves a pending IRQ alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint8_t N = 0x80, BIT5 = 0x20, B = 0x10, I = 0x04, C = 0x01;
 constexpr uint16_t IRQ_HANDLER = 0xE000, NMI_HANDLER = 0xD000;
-constexpr uint8_t CLI = 0x58, RTI = 0x40, PLP = 0x28, NOP = 0xEA;
+constexpr uint8_t BRK = 0x00, CLI = 0x58, RTI = 0x40, PLP = 0x28, NOP = 0xEA;
 
 enum class Request { none, irq, nmi };
 
@@ -57,6 +57,9 @@ const InterruptCase interrupt_cases[] = {
     {"an NMI is taken with I set, wraps the stack within page one and leaves a pending IRQ",
      0xABCD, {}, 0x24, 0x01, 1, {}, Request::nmi, 1, 0, 0, 0,
      NMI_HANDLER, 0x24, 0xFE, 1, {{0x0101, 0xAB}, {0x0100, 0xCD}, {0x01FF, 0x24}}},
+    {"BRK wraps the stack within page one and leaves a pending IRQ alone",
+     0x8000, {BRK}, BIT5, 0x01, 1, {}, Request::none, 0, 0, 1, 7,
+     IRQ_HANDLER, BIT5 | B | I, 0xFE, 1, {{0x0101, 0x80}, {0x0100, 0x02}, {0x01FF, 0x34}}},
     {"an IRQ requested while I is clear is taken by the request",
      0x8000, {}, BIT5, 0xFF, 1, {}, Request::irq, 1, 0, 0, 0,
      IRQ_HANDLER, BIT5 | I, 0xFC, 0, {{0x01FF, 0x80}, {0x01FE, 0x00}, {0x01FD, BIT5}}},
