@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint8_t N = 0x80, V = 0x40, BIT5 = 0x20, B = 0x10, D = 0x08, I = 0x04, Z = 0x02, C = 0x01;
+constexpr uint8_t N = 0x80, V = 0x40, BIT5 = 0x20, I = 0x04, Z = 0x02, C = 0x01;
 
 TEST_F(CpuTest, EachBranchTestsItsFlagAndCostsTwoOrThreeTakenInThePage) {
     struct Case {
