@@ -1,7 +1,9 @@
 // The output stage: the channels' two mixes through the console's non-linear mixer (looked up in tables
 // instead of computed per sample), its filters, and the stored samples.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "sound/unit.h"
 
@@ -89,24 +91,63 @@ struct FilterRun {
 
 int32_t clip(int32_t value) { return std::clamp(value, -32768, 32767); }
 
+template <bool SIXTEEN_BITS>
+uint8_t* store_sample(uint8_t* out, int32_t sample) {
+    if (SIXTEEN_BITS) {
+        // Little-endian, whatever the host's order: one store where the host's is the same.
+        const auto bits = static_cast<uint16_t>(sample);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out, &bits, 2);
+        } else {
+            out[0] = static_cast<uint8_t>(bits & 0xFF);
+            out[1] = static_cast<uint8_t>(bits >> 8);
+        }
+        return out + 2;
+    }
+    *out = static_cast<uint8_t>(((sample >> 8) & 0xFF) ^ 0x80);
+    return out + 1;
+}
+
+// How often the filter is looked at for rest while it works: a silence is found within this many samples
+// of the filter settling, at a cost of one look per that many samples of sound.
+constexpr int32_t REST_CHECK_SAMPLES = 64;
+
+// The end of the samples from `index` on that a filter at rest passes through unchanged: the high-passes
+// have let their outputs decay to 0 on the input they hold, the low-pass has settled, and the mixes keep
+// the level that gives that input. `index` itself when the filter is not at rest.
+int32_t rest_end(const FilterRun& filter, const int32_t* pulse_mix, const int32_t* tnd_mix, int32_t index,
+                 int32_t to) {
+    if (filter.first_output != 0 || filter.second_output != 0 ||
+        scaled(-filter.low_pass_output, filter.low_pass_coefficient) != 0)
+        return index;
+    const int32_t pulse = pulse_mix[index];
+    const int32_t tnd = tnd_mix[index];
+    if (apu_mix_output(pulse, tnd) != filter.first_input) return index;
+    int32_t end = index + 1;
+    while (end < to && pulse_mix[end] == pulse && tnd_mix[end] == tnd) end += 1;
+    return end;
+}
+
 // One run of stored samples, the format, the filter and the extension chosen once for the run: the output
-// bytes could alias any variable, so everything the loop reads is a local.
+// bytes could alias any variable, so everything the loop reads is a local. Silence (no channel sounding,
+// or one holding its level) settles the filter; from then on the samples are its resting output, stored
+// without being filtered one by one.
 template <bool FILTERING, bool SIXTEEN_BITS, bool EXTENSION>
 uint8_t* store_run(Apu& apu, int32_t from, int32_t to, uint8_t* out, ApuExtension* extension) {
     FilterRun filter(apu.output_filter);
     const int32_t* pulse_mix = apu.pulse_mix - apu.mix_start;
     const int32_t* tnd_mix = apu.tnd_mix - apu.mix_start;
-    for (int32_t index = from; index < to; ++index) {
-        int32_t mixed = apu_mix_output(pulse_mix[index], tnd_mix[index]);
-        if (EXTENSION) mixed += extension->process();
-        const int32_t sample = clip(FILTERING ? filter.next(mixed) : mixed);
-        if (SIXTEEN_BITS) {
-            const auto bits = static_cast<uint16_t>(sample);
-            out[0] = static_cast<uint8_t>(bits & 0xFF);
-            out[1] = static_cast<uint8_t>(bits >> 8);
-            out += 2;
-        } else {
-            *out++ = static_cast<uint8_t>(((sample >> 8) & 0xFF) ^ 0x80);
+    for (int32_t index = from; index < to;) {
+        if constexpr (FILTERING && !EXTENSION) {
+            const int32_t end = rest_end(filter, pulse_mix, tnd_mix, index, to);
+            const int32_t resting = clip(filter.low_pass_output);
+            for (; index < end; ++index) out = store_sample<SIXTEEN_BITS>(out, resting);
+        }
+        const int32_t end = std::min(to, index + REST_CHECK_SAMPLES);
+        for (; index < end; ++index) {
+            int32_t mixed = apu_mix_output(pulse_mix[index], tnd_mix[index]);
+            if (EXTENSION) mixed += extension->process();
+            out = store_sample<SIXTEEN_BITS>(out, clip(FILTERING ? filter.next(mixed) : mixed));
         }
     }
     if (FILTERING) filter.store(apu.output_filter);
