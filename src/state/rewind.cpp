@@ -27,7 +27,7 @@ struct Difference {
 };
 
 struct RewindHistory {
-    // Left as the heap gives them (the pages untouched until used), but for the state compared with first.
+    // Made once; only the state compared with first needs a known content.
     std::unique_ptr<uint8_t[]> whole;   // the newest state
     std::unique_ptr<uint8_t[]> making;  // the difference being made
     std::unique_ptr<uint8_t[]> ring;
@@ -44,10 +44,19 @@ RewindHistory history;
 
 constexpr size_t RING_ROOM = REWIND_MEMORY_LIMIT - WHOLE_ROOM - MAKING_ROOM - sizeof(RewindHistory);
 
+// A byte written in every page, so that the system gives the memory at once: the program's size then
+// stands still from the first kept state on instead of growing as the ring fills.
+void take_pages(uint8_t* memory, size_t size) {
+    constexpr size_t PAGE_BYTES = 4096;
+    for (size_t at = 0; at < size; at += PAGE_BYTES) memory[at] = 0;
+}
+
 void make_memory() {
     history.whole.reset(new uint8_t[WHOLE_ROOM]());
     history.making.reset(new uint8_t[MAKING_ROOM]);
     history.ring.reset(new uint8_t[RING_ROOM]);
+    take_pages(history.making.get(), MAKING_ROOM);
+    take_pages(history.ring.get(), RING_ROOM);
 }
 
 Difference& difference_at(int age) {  // 0: the oldest

@@ -1,14 +1,14 @@
 // Long runs: every shared homebrew game and the demo play 100,000 frames with random joypad input and
 // F5 and F8 now and then. Nothing may crash, and memory must stay flat: the peak resident size of the
-// whole run may not exceed that of its first 10,000 frames by more than a little.
+// whole run may not exceed that of its first 10,000 frames by more than a little, nor 20 MB.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 #include "test_support.h"
 
@@ -17,6 +17,8 @@ namespace {
 constexpr int SHORT_RUN_FRAMES = 10000;
 constexpr int SOAK_FRAMES = 100000;
 constexpr long GROWTH_ALLOWED_KB = 1024;
+// The whole program, ten seconds of rewind states with it.
+constexpr long PEAK_ALLOWED_KB = 20 * 1024;
 constexpr int SAVE_EVERY = 997;  // a prime, so saves and loads fall on every part of a game's frame cycle
 
 // The joypad keys of the default bindings: A, B, Select, Start, Up, Down, Left, Right.
@@ -27,7 +29,8 @@ constexpr int KEY_F8 = 54;
 std::vector<std::string> soak_cartridges() {
     std::vector<std::string> images;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TARNWICK_TESTDATA) + "/games", error))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(TARNWICK_TESTDATA) + "/games", error))
         if (entry.path().extension() == ".nes") images.push_back(entry.path().string());
     std::sort(images.begin(), images.end());
     images.push_back(std::string(TARNWICK_BUILD_DIR) + "/demo.nes");
@@ -96,7 +99,8 @@ TEST_P(Soak, HundredThousandFramesOfRandomPlayWithSavesAndLoads) {
     const std::string image = GetParam();
     if (!std::filesystem::exists(image)) GTEST_SKIP() << "no " << image;
     const std::string directory = make_temporary_directory("soak");
-    const std::string script = random_play(static_cast<uint32_t>(std::hash<std::string>{}(image)), SOAK_FRAMES);
+    const std::string script =
+        random_play(static_cast<uint32_t>(std::hash<std::string>{}(image)), SOAK_FRAMES);
     write_binary_file(directory + "/input.txt", std::vector<unsigned char>(script.begin(), script.end()));
 
     SoakRun first = run_headless(directory, image, SHORT_RUN_FRAMES);
@@ -108,9 +112,11 @@ TEST_P(Soak, HundredThousandFramesOfRandomPlayWithSavesAndLoads) {
     EXPECT_LE(whole.peak_kilobytes, first.peak_kilobytes + GROWTH_ALLOWED_KB)
         << "peak at " << SHORT_RUN_FRAMES << " frames " << first.peak_kilobytes << " KB, at " << SOAK_FRAMES
         << " frames " << whole.peak_kilobytes << " KB";
+    EXPECT_LT(whole.peak_kilobytes, PEAK_ALLOWED_KB);
     // The fixed layout of 82312 bytes and the extension block's tag and length at least.
-    EXPECT_GE(read_binary_file(directory + "/" + std::filesystem::path(image).stem().string() + ".sq0").size(),
-              82312u + 8)
+    EXPECT_GE(
+        read_binary_file(directory + "/" + std::filesystem::path(image).stem().string() + ".sq0").size(),
+        82312u + 8)
         << "F5 saved no state";
 }
 
