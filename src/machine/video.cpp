@@ -38,9 +38,10 @@ int video_open(const std::string& cfg_path) {
 
 void video_close() {
     config_select_file(video_cfg_path);
+    // The screen stops showing frame_bitmap before it goes.
+    screen_close();
     bitmap_destroy(frame_bitmap);
     frame_bitmap = nullptr;
-    screen_close();
     video_cfg_path.clear();
 }
 
@@ -71,6 +72,10 @@ void palette_upload() {
 }
 
 static void show_frame_bitmap() {
+    if (!menu_visible && !screen_message_shown()) {
+        screen_present_bitmap(frame_bitmap);
+        return;
+    }
     blit(frame_bitmap, screen_bitmap(), 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     // Over the shown copy only: screenshots are taken from frame_bitmap.
     screen_message_draw(screen_bitmap());
@@ -80,6 +85,12 @@ static void show_frame_bitmap() {
 void frame_present() {
     if (frame_bitmap == nullptr || frame_buffer == nullptr) {
         return;
+    }
+    // A frame without menu or message is shown straight from frame_bitmap, which leaves the screen bitmap
+    // behind what is shown. The menu's commands draw their dialogs over the screen as it was last shown,
+    // so it catches up (frame_bitmap still holds that frame) before the menu runs.
+    if (menu_visible && screen_presented() == frame_bitmap) {
+        blit(frame_bitmap, screen_bitmap(), 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
     // frame_bitmap has the frame buffer's width, so its rows follow each other as the buffer's do.
     std::memcpy(frame_bitmap->row(0), frame_buffer->pixels, FRAME_BUFFER_SIZE);

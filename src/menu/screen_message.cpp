@@ -31,6 +31,8 @@ void screen_message_show(const std::string& text) {
     frames_left = length > 0 ? SCREEN_MESSAGE_FRAMES : 0;
 }
 
+bool screen_message_shown() { return frames_left != 0; }
+
 void screen_message_draw(Bitmap* screen) {
     if (frames_left == 0 || screen == nullptr) return;
     frames_left--;

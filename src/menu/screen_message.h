@@ -16,3 +16,5 @@ void screen_message_show(const std::string& text);
 // frame after the frame was copied to the screen, so that neither the emulated frame nor frame_bitmap (the
 // screenshot) ever holds it. Allocates nothing.
 void screen_message_draw(Bitmap* screen);
+// Whether the next screen_message_draw draws a message: without one, a frame can be shown as it is.
+bool screen_message_shown();

@@ -94,6 +94,12 @@ int screen_open();
 void screen_close();
 // Shows the screen bitmap with the current palette.
 void screen_present();
+// Shows `picture` (256 x 240) with the current palette without copying it onto the screen bitmap, which
+// keeps what was drawn on it. A waiting program shows the picture again, so it must stay alive and as it
+// is until the next present or screen_close.
+void screen_present_bitmap(const Bitmap* picture);
+// The picture presented last; null before the first present and after screen_close.
+const Bitmap* screen_presented();
 // Full screen keeps the picture at the largest whole multiple that fits, square pixels, black borders.
 // Asked before screen_open, it takes effect when the window opens.
 void screen_set_full_screen(bool full_screen);

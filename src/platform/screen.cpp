@@ -19,6 +19,8 @@ Bitmap* screen_bitmap() {
 
 const PaletteColour* current_palette() { return shown_palette; }
 
+void screen_present() { screen_present_bitmap(screen_bitmap()); }
+
 uint8_t expand_component(uint8_t value) {
     value = std::min<uint8_t>(value, 63);
     return static_cast<uint8_t>((value << 2) | (value >> 4));

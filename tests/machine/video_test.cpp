@@ -80,7 +80,7 @@ TEST_F(VideoTest, UploadFollowsThePaletteMemoryAndShowsIt) {
     for (int entry = 0; entry < 64; entry++) frame_buffer->pixels[entry] = static_cast<uint8_t>(entry);
     frame_present();
     std::string shot = directory + "/screen.bmp";
-    ASSERT_EQ(bitmap_save_bmp(screen_bitmap(), host_palette, shot), 1);
+    ASSERT_EQ(bitmap_save_bmp(screen_presented(), host_palette, shot), 1);
     BmpImage image = read_bmp(shot);
     ASSERT_EQ(image.bits, 8);
     for (const Case& c : cases) {
@@ -109,10 +109,12 @@ TEST_F(VideoTest, EntriesAbove63AreNotNesColours) {
     EXPECT_EQ(host_palette[63].green, 20);
 }
 
+// Without menu or message the screen shows frame_bitmap itself, not a copy of it.
 TEST_F(VideoTest, APresentedFrameReachesTheScreenUnchanged) {
     fill_frame_buffer();
     frame_present();
-    const Bitmap* screen = screen_bitmap();
+    const Bitmap* screen = screen_presented();
+    ASSERT_EQ(screen, frame_bitmap);
     for (int index = 0; index < FRAME_BUFFER_SIZE; index++) {
         ASSERT_EQ(frame_bitmap->pixels[index], frame_buffer->pixels[index]) << index;
         ASSERT_EQ(screen->pixels[index], frame_buffer->pixels[index]) << index;

@@ -27,11 +27,12 @@ protected:
         MenuTest::TearDown();
     }
 
-    // Whether the screen shows `text` centred on the message line, and the frame stayed untouched.
+    // Whether the shown picture has `text` centred on the message line, and the frame stayed untouched.
     bool message_shown(const std::string& text) {
         int x = (SCREEN_WIDTH - FONT_WIDTH * static_cast<int>(text.size())) / 2;
-        return shows_text(screen_bitmap(), text, x, TEXT_Y, COLOUR_WHITE) &&
-               count_colour(screen_bitmap(), 0, TEXT_Y - 3, SCREEN_WIDTH - 1, TEXT_Y + 10, COLOUR_BLACK) > 0;
+        const Bitmap* shown = screen_presented();
+        return shown != frame_bitmap && shows_text(shown, text, x, TEXT_Y, COLOUR_WHITE) &&
+               count_colour(shown, 0, TEXT_Y - 3, SCREEN_WIDTH - 1, TEXT_Y + 10, COLOUR_BLACK) > 0;
     }
     bool frame_untouched() {
         return std::all_of(frame_bitmap->pixels.begin(), frame_bitmap->pixels.end(),
@@ -39,7 +40,7 @@ protected:
                std::all_of(std::begin(frame_buffer->pixels), std::end(frame_buffer->pixels),
                            [](uint8_t pixel) { return pixel == PICTURE; });
     }
-    bool screen_is_the_frame() { return screen_bitmap()->pixels == frame_bitmap->pixels; }
+    bool screen_is_the_frame() { return screen_presented()->pixels == frame_bitmap->pixels; }
 };
 
 TEST_F(ScreenMessageTest, ShowsForTwoSecondsOfShownFramesOverTheScreenOnly) {

@@ -19,6 +19,8 @@ struct PresentedPicture {
 };
 
 PresentedPicture last_presented;
+// The last picture presented, shown again while the program waits.
+const Bitmap* shown_picture = nullptr;
 
 }  // namespace
 
@@ -28,11 +30,16 @@ int screen_open() {
     return 1;
 }
 
-void screen_close() { screen_is_open = false; }
+void screen_close() {
+    screen_is_open = false;
+    shown_picture = nullptr;
+}
 
-void screen_present() {
+void screen_present_bitmap(const Bitmap* picture) {
+    if (picture == nullptr) return;
+    shown_picture = picture;
     if (!last_presented.wanted) return;
-    last_presented.picture = *screen_bitmap();
+    last_presented.picture = *picture;
     std::memcpy(last_presented.palette, current_palette(), sizeof last_presented.palette);
     last_presented.present = true;
 }
@@ -45,9 +52,11 @@ void screen_set_scale(int) {}
 void screen_set_title(const std::string& wanted) { title = wanted; }
 const std::string& screen_title() { return title; }
 
+const Bitmap* screen_presented() { return shown_picture; }
+
 // A waiting program shows what it drew, as a window would: dialogs are in the screenshot.
 void headless_screen_refresh() {
-    if (screen_is_open) screen_present();
+    if (screen_is_open) screen_present_bitmap(shown_picture != nullptr ? shown_picture : screen_bitmap());
 }
 
 void headless_screen_reset(bool keep_presented) {

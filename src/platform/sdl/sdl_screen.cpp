@@ -18,6 +18,7 @@ struct Window {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     Uint64 last_present_ticks = 0;
+    const Bitmap* picture = nullptr;  // the last one presented, shown again while the program waits
 };
 
 // Kept apart from the window, so that a full screen asked for on the command line, and the game's name,
@@ -87,7 +88,7 @@ bool create_window() {
     return true;
 }
 
-void fill_texture() {
+void fill_texture(const Bitmap* picture) {
     Uint32 colours[256];
     const PaletteColour* palette = current_palette();
     for (int index = 0; index < 256; ++index)
@@ -97,11 +98,10 @@ void fill_texture() {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(shown.texture, nullptr, &pixels, &pitch) != 0) return;
-    const Bitmap* screen = screen_bitmap();
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         Uint32* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
-        const uint8_t* source = screen->row(y);
+        const uint8_t* source = picture->row(y);
         for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colours[source[x]];
     }
     SDL_UnlockTexture(shown.texture);
@@ -149,9 +149,10 @@ void screen_set_title(const std::string& wanted) {
 
 const std::string& screen_title() { return title; }
 
-void screen_present() {
-    if (shown.texture == nullptr) return;
-    fill_texture();
+void screen_present_bitmap(const Bitmap* picture) {
+    if (shown.texture == nullptr || picture == nullptr) return;
+    shown.picture = picture;
+    fill_texture(picture);
     SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
     SDL_RenderClear(shown.renderer);
     SDL_RenderCopy(shown.renderer, shown.texture, nullptr, nullptr);
@@ -160,8 +161,10 @@ void screen_present() {
     platform_pump_events();
 }
 
+const Bitmap* screen_presented() { return shown.picture; }
+
 void sdl_refresh_screen() {
     if (shown.texture != nullptr &&
         SDL_GetTicks64() - shown.last_present_ticks >= REFRESH_INTERVAL_MILLISECONDS)
-        screen_present();
+        screen_present_bitmap(shown.picture);
 }
