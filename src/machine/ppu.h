@@ -87,8 +87,16 @@ void ppu_set_nametable_memory(uint8_t* const memories[4]);
 // come must show: a register write, a board's character-bank switch or mirroring change. Outside the
 // picture it does nothing. Every such change takes effect from the next line.
 void ppu_close_band();
-// During the picture, a $2006 address write moves the scroll to that address from the next line.
+// After a register write that changed no register, bank or nametable the picture is drawn with, only the
+// scroll latches: closes the band as ppu_close_band does, unless the next line goes on from where the open
+// band goes anyway (a game that writes the same scroll on every line keeps one band for the frame).
+void ppu_close_band_if_changed();
+// During the picture, a $2006 address write moves the scroll to that address from the next line; it
+// closes the band unless the band goes on there anyway.
 void ppu_move_band(uint16_t scroll_address);
+// Closes the band if a write during this line left it open where it closed it before: a write to the
+// memories the picture is drawn from ($2004, $2007, sprite DMA) reaches only the lines that follow it.
+void ppu_close_kept_band();
 
 // The CPU's two memory handlers: together they cover $0000-$FFFF.
 uint32_t cpu_bus_read(uint32_t address, const struct ReadHandlerEntry* entry);

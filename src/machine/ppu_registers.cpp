@@ -67,6 +67,7 @@ static void palette_write(uint16_t address, uint8_t value) {
 }
 
 static void data_write(uint8_t value) {
+    ppu_close_kept_band();
     // Pattern tables in character ROM cannot be written. The test is made on the 14-bit address the PPU
     // decodes, so that a repeat such as $4000 cannot reach the ROM copy either.
     if (cartridge_info.chr_banks != 0 && (ppu_registers.vram_address & 0x3FFF) <= 0x1FFF) {
@@ -91,7 +92,6 @@ static void set_temporary_address(uint16_t part, uint32_t bits) {
 // The first write is the horizontal scroll, the second the vertical one; both land in the temporary
 // address, which the picture takes up at the next line (horizontal) or the next frame (vertical).
 static void scroll_write(uint8_t value) {
-    ppu_close_band();
     if (ppu_registers.write_toggle == 1) {
         set_temporary_address(SCROLL_TILE_COLUMN, value >> 3);
         ppu_latches.fine_x = value & 7;
@@ -105,17 +105,18 @@ static void scroll_write(uint8_t value) {
         ppu_registers.scroll_y = value <= 239 ? value : static_cast<uint8_t>(240 - value);
         ppu_registers.write_toggle = 1;
     }
+    ppu_close_band_if_changed();
 }
 
 // The pair goes through the temporary address too: the first write sets its high six bits (and clears
 // bit 14), the second its low byte and then copies it to the current address, which is the scroll as
 // well as the $2007 address. During the picture the scroll moves there from the next line.
 static void address_write(uint8_t value) {
-    ppu_close_band();
     if (ppu_registers.write_toggle == 1) {
         set_temporary_address(0x7F00, (value & 0x3F) << 8);
         ppu_registers.address_high = value;
         ppu_registers.write_toggle = 2;
+        ppu_close_band_if_changed();
     } else {
         set_temporary_address(0x00FF, value);
         ppu_registers.vram_address = ppu_latches.temporary_address;
@@ -137,10 +138,11 @@ uint8_t ppu_register_read(uint32_t address) {
 }
 
 static void control_write(uint8_t value) {
-    ppu_close_band();
     uint8_t before = CpuSpace[0x2000];
+    if (value != before) ppu_close_band();
     CpuSpace[0x2000] = value;
     set_temporary_address(SCROLL_NAMETABLE, value << SCROLL_NAMETABLE_SHIFT);
+    ppu_close_band_if_changed();
     // The console's NMI line is the vertical-blank flag and this bit together: setting the bit while the
     // flag is up raises the NMI at once, unless the one that vertical blank raises is still to come.
     bool enabled_now = (value & CONTROL_NMI) != 0 && (before & CONTROL_NMI) == 0;
@@ -155,13 +157,19 @@ void ppu_register_write(uint32_t address, uint8_t value) {
             control_write(value);
             break;
         case 0x2001:
-            ppu_close_band();
-            CpuSpace[address] = value;
+            // Games that split the screen often write the same mask on every line.
+            if (value == CpuSpace[address]) {
+                ppu_close_band_if_changed();
+            } else {
+                ppu_close_band();
+                CpuSpace[address] = value;
+            }
             break;
         case 0x2003:
             CpuSpace[address] = value;
             break;
         case 0x2004:
+            ppu_close_kept_band();
             SpriteRam[CpuSpace[0x2003]] = value;
             CpuSpace[0x2003]++;
             sprite_memory_changed();
@@ -184,6 +192,7 @@ void ppu_register_write(uint32_t address, uint8_t value) {
 constexpr uint32_t SPRITE_DMA_CYCLES = 513;
 
 void sprite_dma(uint8_t page) {
+    ppu_close_kept_band();
     std::memcpy(SpriteRam, CpuSpace + page * 256, SPRITE_RAM_SIZE);
     sprite_memory_changed();
     slice_take_cycles(SPRITE_DMA_CYCLES);

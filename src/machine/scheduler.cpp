@@ -1,15 +1,18 @@
 // The scanline scheduler: turns the CPU's slices of 113 cycles into the frame's events. The picture is
 // drawn in bands: a band of lines shares the registers, banks and nametable arrangement it is drawn
 // with, and starts at one scroll address; it is drawn when a change closes it or when the visible picture
-// ends at line 239.
+// ends at line 239. A register write that leaves the next line as the open band would draw it keeps the
+// band open: splits that set the scroll on every line cost one band, not one a line.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "cart/cart.h"
 #include "cart/mapper.h"
 #include "input/joypad.h"
 #include "input/play_controls.h"
 #include "machine/machine.h"
+#include "machine/pattern_latches.h"
 #include "machine/ppu.h"
 #include "machine/renderer.h"
 #include "machine/scroll_address.h"
@@ -114,12 +117,72 @@ void note_sprite_overflow() {
     }
 }
 
+// A register write during this line left the open band open (ppu_close_band_if_changed): it would have closed
+// it.
+bool band_kept_open = false;
+
+// Where a $2006 address written now puts the scroll. The slice after step L is line L's time. Written
+// while the line is still being drawn (before its 256th dot, a little over 85 cycles in), the address
+// moves down a line with the line's end, so the next line shows the one below it; written in the blank
+// after, the next line shows it.
+uint16_t moved_scroll_address(uint16_t scroll_address) {
+    constexpr uint32_t LINE_DRAWN_CYCLES = 256 / 3;
+    bool mid_line = machine_cycle_now() - machine_cycles <= LINE_DRAWN_CYCLES;
+    return mid_line ? next_line_address(scroll_address) : scroll_address;
+}
+
+// Whether the band open at this line draws the next line as the band that the write would start there
+// draws it: from the same scroll address and fine X, with registers, banks and nametables that nothing
+// changed (everything else that changes them closes the band). That band would take its horizontal part
+// from the temporary address, and its vertical part from where a $2006 write moved the scroll, or else
+// from where the open band goes on. A board that latches patterns moves its latches as the band is
+// drawn, and draws the band's sprites from the banks they end with, so its bands always close.
+bool band_goes_on(std::optional<uint16_t> moved_address) {
+    if (ppu_registers.scroll_changed != 0 || span_start > current_line || pattern_latches.active) {
+        return false;
+    }
+    uint16_t next_address =
+        address_after_lines(static_cast<uint16_t>(span_scroll_address), current_line + 1 - span_start);
+    uint16_t started_address = (moved_address.value_or(next_address) & SCROLL_VERTICAL) |
+                               (ppu_latches.temporary_address & SCROLL_HORIZONTAL);
+    return started_address == next_address && ppu_latches.fine_x == span_fine_x;
+}
+
 }  // namespace
+
+void ppu_close_band_if_changed() {
+    if (!picture_in_progress()) {
+        return;
+    }
+    if (band_goes_on(std::nullopt)) {
+        band_kept_open = true;
+        return;
+    }
+    ppu_close_band();
+}
+
+void ppu_move_band(uint16_t scroll_address) {
+    if (!picture_in_progress()) {
+        return;
+    }
+    uint16_t moved_address = moved_scroll_address(scroll_address);
+    if (band_goes_on(moved_address)) {
+        band_kept_open = true;
+        return;
+    }
+    ppu_close_band();
+    span_scroll_address = moved_address;
+}
+
+void ppu_close_kept_band() {
+    if (band_kept_open) ppu_close_band();
+}
 
 void ppu_close_band() {
     if (!picture_in_progress()) {
         return;
     }
+    band_kept_open = false;
     if (span_start <= current_line) {
         if (skip_counter == 0) {
             render_span(span_start, current_line, span_scroll_address, span_fine_x);
@@ -131,20 +194,9 @@ void ppu_close_band() {
     ppu_registers.scroll_changed = 1;
 }
 
-void ppu_move_band(uint16_t scroll_address) {
-    if (!picture_in_progress()) {
-        return;
-    }
-    // The slice after step L is line L's time. Written while the line is still being drawn (before its
-    // 256th dot, a little over 85 cycles in), the address moves down a line with the line's end, so the
-    // next line shows the one below it; written in the blank after, the next line shows it.
-    constexpr uint32_t LINE_DRAWN_CYCLES = 256 / 3;
-    bool mid_line = machine_cycle_now() - machine_cycles <= LINE_DRAWN_CYCLES;
-    span_scroll_address = mid_line ? next_line_address(scroll_address) : scroll_address;
-}
-
 void scanline_step() {
     current_line = (current_line + 1) % LINES_PER_FRAME;
+    band_kept_open = false;
     if (mapper_hooks.scanline != nullptr && mapper_hooks.scanline(current_line, CpuSpace[0x2001]) != 0) {
         cpu_irq();
     }

@@ -43,7 +43,34 @@ inline uint16_t next_line_address(uint16_t address) {
     return static_cast<uint16_t>((address & ~SCROLL_TILE_ROW) | tile_row << SCROLL_TILE_ROW_SHIFT);
 }
 
+// The address `lines` lines further down, counted at once: a band's end is asked for at every register
+// write during the picture, and a game that writes on every line keeps its band open for the whole frame.
+// Rows 0-29 of the two nametables above each other make a loop of 480 lines; from row 30 or 31 the
+// address first runs to the end of row 31 and joins that loop at row 0 of the same nametable.
 inline uint16_t address_after_lines(uint16_t address, int lines) {
-    for (int line = 0; line < lines; line++) address = next_line_address(address);
-    return address;
+    constexpr int LINES_PER_ROW = 8;
+    constexpr int NAMETABLE_LINES = (LAST_TILE_ROW + 1) * LINES_PER_ROW;
+    int fine_y = (address & SCROLL_FINE_Y) >> SCROLL_FINE_Y_SHIFT;
+    int tile_row = (address & SCROLL_TILE_ROW) >> SCROLL_TILE_ROW_SHIFT;
+    int lower_nametable = (address & SCROLL_NAMETABLE_Y) ? 1 : 0;
+    int position = tile_row * LINES_PER_ROW + fine_y;
+    if (tile_row > LAST_TILE_ROW) {
+        int before_wrap = (TILE_ROW_LIMIT + 1) * LINES_PER_ROW - position;
+        if (lines < before_wrap) {
+            position += lines;
+            lines = 0;
+        } else {
+            position = 0;
+            lines -= before_wrap;
+        }
+    }
+    if (lines > 0) {
+        int loop_position = (lower_nametable * NAMETABLE_LINES + position + lines) % (2 * NAMETABLE_LINES);
+        lower_nametable = loop_position / NAMETABLE_LINES;
+        position = loop_position % NAMETABLE_LINES;
+    }
+    uint16_t horizontal = address & ~SCROLL_VERTICAL;
+    return static_cast<uint16_t>(horizontal | (position % LINES_PER_ROW) << SCROLL_FINE_Y_SHIFT |
+                                 (position / LINES_PER_ROW) << SCROLL_TILE_ROW_SHIFT |
+                                 (lower_nametable ? SCROLL_NAMETABLE_Y : 0));
 }

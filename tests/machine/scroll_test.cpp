@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "machine/scroll_address.h"
 #include "scheduled_machine.h"
 
 namespace {
@@ -144,6 +145,10 @@ TEST_F(Scroll, WritesLandWhereTheConsoleTakesThem) {
         {"picture: turning the background off closes the band first",
          {{99, writes({{0x2001, 0x00}})}},
          {{99, {0, 12, 3, 0}}, {100, BLANK}, {239, BLANK}}},
+        {"picture: a nametable write after a write of the same mask reaches only the lines after it",
+         {{250, writes({{0x2006, 0x21}, {0x2006, 0x80}, {0x2000, 0x00}, {0x2005, 0x00}, {0x2005, 0x00}})},
+          {99, writes({{0x2001, 0x0A}, {0x2007, 0x1F}})}},
+         {{99, {0, 12, 3, 0}}, {100, {0, 31, 4, 0}}, {104, {0, 13, 0, 0}}}},
         {"picture: a board's character-bank switch closes the band first",
          {{99, [] { chr8k_0000(0); }}},
          {{99, {0, 12, 3, 0}}, {100, {0, 31, 7, 0}}}},
@@ -165,5 +170,54 @@ TEST_F(Scroll, WritesLandWhereTheConsoleTakesThem) {
         run_frame(c.actions);
         for (const auto& [line, expected] : c.lines)
             EXPECT_EQ(seen(line), expected) << c.name << ", line " << line;
+    }
+}
+
+// A split that sets the scroll on every line, as a game does with a $2006, $2005, $2005, $2006 sequence
+// in each line's blank: where the scroll it sets is where the picture goes on anyway, the band stays open
+// and the lines look as when each line was a band of its own; a different scroll closes the band there.
+TEST_F(Scroll, TheSameScrollOnEveryLineKeepsOneBand) {
+    constexpr int JUMP_LINE = 120;  // the line whose writes move the picture up
+    constexpr int JUMP = 80;        // by so many lines
+    auto shown_y = [](int line) { return line <= JUMP_LINE ? line : line - JUMP; };
+    std::vector<int> band_starts(240);
+    std::vector<std::pair<int, std::function<void()>>> actions;
+    for (int line = 0; line < 239; line++) {
+        actions.emplace_back(line, [line, &band_starts, shown_y] {
+            // Written while the line is drawn, the address lands a line further down: it names this line.
+            int y = shown_y(line + 1) - 1;
+            writes({{0x2006, 0x00},
+                    {0x2005, static_cast<uint8_t>(y)},
+                    {0x2005, 0x00},
+                    {0x2006, static_cast<uint8_t>((y & 0xF8) << 2)}})();
+            band_starts[line] = span_start;
+        });
+    }
+    run_frame(actions);
+    for (int line = 0; line < 240; line++) {
+        int y = shown_y(line);
+        // Tile 0's first pattern row spells 0: a blank line.
+        EXPECT_EQ(seen(line), (y == 0 ? BLANK : Seen{0, y >> 3, y & 7, 0})) << "line " << line;
+    }
+    for (int line = 0; line < 239; line++)
+        EXPECT_EQ(band_starts[line], line < JUMP_LINE ? 0 : JUMP_LINE + 1)
+            << "after the writes of line " << line;
+}
+
+// The address that many lines down, counted at once, is the one that moving down line by line reaches,
+// from every vertical position (tile rows 30 and 31 included) and through both nametables.
+TEST(ScrollAddress, LinesCountedAtOnceMatchLineByLine) {
+    constexpr uint16_t HORIZONTAL_PARTS[] = {0x0000, SCROLL_HORIZONTAL, 0x0415};
+    for (uint16_t horizontal : HORIZONTAL_PARTS) {
+        for (int vertical = 0; vertical < 0x8000; vertical += 0x20) {
+            if ((vertical & SCROLL_VERTICAL) != vertical) continue;
+            uint16_t start = static_cast<uint16_t>(vertical | horizontal);
+            uint16_t stepped = start;
+            for (int lines = 0; lines <= 2 * 480 + 16; lines++) {
+                ASSERT_EQ(address_after_lines(start, lines), stepped)
+                    << "from " << start << ", " << lines << " lines";
+                stepped = next_line_address(stepped);
+            }
+        }
     }
 }
