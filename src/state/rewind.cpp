@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int DIFFERENCES = REWIND_STATES - 1;
-// Room for the whole state, and for the difference being made: the worst is a run start before every
-// other word, a little under the state's own size, and a run of its own for each of the small fields.
+// Room for the whole state, and for the difference being made: at worst about the state's own size, when
+// every byte changed or a run starts before every other word.
 constexpr size_t WHOLE_ROOM = STATE_FILE_LIMIT;
 constexpr size_t MAKING_ROOM = 2 * STATE_FILE_LIMIT;
 
