@@ -178,8 +178,15 @@ TEST(HotKeysInPlay, EachKeyActsOnTheRunningGame) {
     }
 }
 
-// Eleven seconds of each game leave its last ten seconds kept for rewind, in the rewind memory.
+// Eleven seconds of each game, its joypad buttons pressed in turn (Start, A, B, Select and the cross, by
+// their default keys), leave its last ten seconds kept for rewind, in the rewind memory.
 TEST(HotKeysInPlay, TenSecondsOfEachGameAreKeptForRewind) {
+    constexpr int PLAYED_FRAMES = 11 * 60;
+    std::string buttons;
+    const char* keys[] = {"Enter", "Alt", "LControl", "Tab", "Left", "Right", "Up", "Down"};
+    for (int frame = 30, press = 0; frame < PLAYED_FRAMES; frame += 12, press++) {
+        buttons += hold(keys[press % 8], frame, frame + 6);
+    }
     std::vector<std::string> images = {std::string(TARNWICK_BUILD_DIR) + "/demo.nes"};
     std::string games = testdata_path("games");
     if (!games.empty()) {
@@ -188,7 +195,7 @@ TEST(HotKeysInPlay, TenSecondsOfEachGameAreKeptForRewind) {
         }
     }
     for (const std::string& image : images) {
-        Played played = play("", "", "", image, {}, 11 * 60);
+        Played played = play(buttons, "", "", image, {}, PLAYED_FRAMES);
         EXPECT_EQ(played.rewind_states, rewind_capacity()) << image;
         EXPECT_GE((played.rewind_states - 1) * REWIND_INTERVAL_FRAMES, 10 * 60) << image;
         EXPECT_LE(played.rewind_memory, rewind_memory_size()) << image;
