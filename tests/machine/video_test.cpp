@@ -15,6 +15,7 @@
 #include "memory_fixture.h"
 #include "menu/menu.h"
 #include "menu/menu_colours.h"
+#include "menu/screen_message.h"
 #include "platform/headless/headless.h"
 
 class VideoTest : public MemoryFixture {
@@ -29,6 +30,7 @@ protected:
         menu_bar = MenuBar{};
         menubar_add_menu("Help");
         menu_visible = 0;
+        screen_message_show("");  // a screenshot's message from an earlier test would cover the frame
     }
     void TearDown() override {
         frame_buffer_destroy();
@@ -177,4 +179,32 @@ TEST_F(VideoTest, AScreenshotFromTheMenuHoldsTheFrameWithoutMenuOrPointer) {
     EXPECT_EQ(frame_bitmap->row(9)[0], 215);  // the shown picture has the bar
     EXPECT_EQ(frame_bitmap->row(14)[10], POINTER_COLOUR);
     std::filesystem::current_path(previous);
+}
+
+// A frame without menu or message is shown straight from frame_bitmap. A command chosen on the first
+// frame of the menu still finds the screen as it was last shown: its dialog is drawn over that picture.
+TEST_F(VideoTest, AMenuCommandFindsTheScreenAsItWasLastShown) {
+    static std::vector<uint8_t> seen;
+    seen.clear();
+    menu_bar = MenuBar{};
+    menubar_add_menu("File");
+    menu_add_item(
+        &menu_bar.menus[0], "Look", [] { seen = screen_bitmap()->pixels; }, 1);
+    // Onto the title, then down onto the entry with the left button held.
+    run_script("0 mouse 5 5\n1 mouse 10 14\n1 button left down\n");
+    fill_frame_buffer();
+    frame_present();
+    ASSERT_EQ(screen_presented(), frame_bitmap);
+    const std::vector<uint8_t> shown = frame_bitmap->pixels;
+    // The title under the pointer opens its menu, drawn aside to place its entries.
+    Bitmap* aside = bitmap_create(SCREEN_WIDTH, SCREEN_HEIGHT);
+    menu_update();
+    menu_draw(aside);
+    bitmap_destroy(aside);
+    platform_rest(17);
+    std::fill(std::begin(frame_buffer->pixels), std::end(frame_buffer->pixels), uint8_t{3});
+    menu_visible = 1;
+    frame_present();
+    ASSERT_FALSE(seen.empty()) << "the command did not run";
+    EXPECT_TRUE(seen == shown);
 }
