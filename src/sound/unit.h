@@ -107,6 +107,10 @@ concept RepeatsLevels = requires(Channel& channel) {
 // (a 16.16 phase counted down by `rate` a sample) runs out into a step that plays another level, a
 // channel only repeats its level, so those samples are added as one run of a constant, and only the
 // samples in which the level changes are made one at a time.
+// Timers shorter than this many samples are made sample by sample in a channel whose every step changes
+// its level.
+constexpr int32_t SHORT_RUN_RATES = 4;
+
 template <int32_t WEIGHT, typename Channel>
 inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
     if (count <= 0) return;
@@ -118,35 +122,39 @@ inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
     }
     const int32_t rate = current_apu->cycle_rate;
     Channel local = channel;
-    if (local.period < rate) {
-        // A timer that runs out in every sample leaves no run to take at once.
+    if (local.period < (RepeatsLevels<Channel> ? 1 : SHORT_RUN_RATES) * rate) {
+        // A timer that runs out in every sample leaves no run to take at once, and runs of a few samples
+        // cost more to find (a division, a loop of unforeseen length) than they save.
         for (int32_t index = 0; index < count; ++index) mix[index] += WEIGHT * channel_sample(local, rate);
         channel = local;
         return;
     }
     for (int32_t index = 0; index < count;) {
         // The phase over which the held level lasts: the timer's, and the periods of the steps after it
-        // that play the same level.
-        int64_t held_phase = local.phase;
+        // that play the same level. Periods are below 2^28 and at most 15 steps are alike, so the sum
+        // and the divisions below fit 32 unsigned bits, whose division is the quicker.
+        uint32_t held_phase = static_cast<uint32_t>(std::max(local.phase, 0));
         if constexpr (RepeatsLevels<Channel>)
-            held_phase += static_cast<int64_t>(channel_alike_steps(local)) * local.period;
-        if (held_phase >= rate) {
+            held_phase +=
+                static_cast<uint32_t>(channel_alike_steps(local)) * static_cast<uint32_t>(local.period);
+        if (held_phase >= static_cast<uint32_t>(rate)) {
             // The samples in which the phase stays at 0 or above, or runs out only into alike steps.
-            const int32_t run = static_cast<int32_t>(std::min<int64_t>(held_phase / rate, count - index));
+            const int32_t run =
+                std::min(static_cast<int32_t>(held_phase / static_cast<uint32_t>(rate)), count - index);
             const int32_t level = WEIGHT * channel_held(local);
             int32_t* run_mix = mix + index;
             for (int32_t sample = 0; sample < run; ++sample) run_mix[sample] += level;
             index += run;
-            int64_t phase = local.phase - static_cast<int64_t>(run) * rate;
+            local.phase -= run * rate;
             if constexpr (RepeatsLevels<Channel>) {
                 // As many steps as period additions bring the phase back to 0 or above, as sample by sample.
-                if (phase < 0) {
-                    const int64_t steps = (local.period - 1 - phase) / local.period;
-                    phase += steps * local.period;
+                if (local.phase < 0) {
+                    const auto period = static_cast<uint32_t>(local.period);
+                    const uint32_t steps = (period - 1 + static_cast<uint32_t>(-local.phase)) / period;
+                    local.phase += static_cast<int32_t>(steps * period);
                     channel_skip_steps(local, static_cast<int32_t>(steps));
                 }
             }
-            local.phase = static_cast<int32_t>(phase);
             if (index == count) break;
         }
         mix[index++] += WEIGHT * channel_sample(local, rate);
