@@ -1,6 +1,7 @@
-// Frames of sound per second with every channel playing.
+// Frames of sound per second: every channel at its costliest settings, and a game's music.
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 #include "machine/machine.h"
@@ -8,22 +9,18 @@
 
 namespace {
 
-void BM_ApuFrame(benchmark::State& state) {
+using Writes = std::vector<std::pair<uint32_t, uint8_t>>;
+
+// Frames of `sample_bits` samples made after `writes`, with the frame counter clocking the envelopes and
+// lengths on its own as the frames go by.
+void run_frames(benchmark::State& state, const Writes& writes, int32_t sample_bits) {
     std::vector<uint8_t> memory(CPU_SPACE_SIZE, 0x5A);
     uint8_t* saved_cpu_space = CpuSpace;
     CpuSpace = memory.data();
     machine_cycles = 0;
-    Apu* apu = apu_create(SAMPLE_RATE, 60, 8);
-    // Short periods make the inner stepping loops run several times a sample: the costly case.
-    const std::pair<uint32_t, uint8_t> writes[] = {
-        {0x4015, 0x1F}, {0x4000, 0x3F}, {0x4001, 0x00}, {0x4002, 0x08}, {0x4003, 0x00},  // pulse, timer 8
-        {0x4004, 0xBF}, {0x4005, 0x00}, {0x4006, 0xFD}, {0x4007, 0x00},                  // pulse, 440 Hz
-        {0x4008, 0xFF}, {0x400A, 0x10}, {0x400B, 0x00},                                  // triangle
-        {0x400C, 0x3F}, {0x400E, 0x00}, {0x400F, 0x00},                                  // noise, fastest
-        {0x4010, 0x4F}, {0x4012, 0x00}, {0x4013, 0xFF}, {0x4015, 0x1F},                  // looping sample
-    };
+    Apu* apu = apu_create(SAMPLE_RATE, 60, sample_bits);
     for (const auto& [address, value] : writes) apu_write(address, value);
-    std::vector<uint8_t> buffer(SAMPLES_PER_FRAME);
+    std::vector<uint8_t> buffer(SAMPLES_PER_FRAME * 2);
     for (auto _ : state) {
         machine_cycles += CYCLES_PER_LINE * 262;
         apu_process(buffer.data(), SAMPLES_PER_FRAME);
@@ -34,7 +31,45 @@ void BM_ApuFrame(benchmark::State& state) {
     apu_destroy(apu);
     CpuSpace = saved_cpu_space;
 }
+
+// Short periods make the inner stepping loops run several times a sample: the costly case.
+void BM_ApuFrame(benchmark::State& state) {
+    run_frames(state,
+               {
+                   {0x4015, 0x1F}, {0x4000, 0x3F}, {0x4001, 0x00}, {0x4002, 0x08}, {0x4003, 0x00},  // timer 8
+                   {0x4004, 0xBF}, {0x4005, 0x00}, {0x4006, 0xFD}, {0x4007, 0x00},  // pulse, 440 Hz
+                   {0x4008, 0xFF}, {0x400A, 0x10}, {0x400B, 0x00},                  // triangle
+                   {0x400C, 0x3F}, {0x400E, 0x00}, {0x400F, 0x00},                  // noise, fastest
+                   {0x4010, 0x4F}, {0x4012, 0x00}, {0x4013, 0xFF}, {0x4015, 0x1F},  // looping sample
+               },
+               8);
+}
 BENCHMARK(BM_ApuFrame);
+
+// What a game's music sounds: two pulses at melody pitches, one with a looping envelope, a bass triangle
+// and a hi-hat on the noise, as 16-bit samples through the output filter.
+void BM_ApuMusicFrame(benchmark::State& state) {
+    run_frames(state,
+               {
+                   {0x4015, 0x0F},
+                   {0x4000, 0xB8},
+                   {0x4001, 0x00},
+                   {0x4002, 0xFD},
+                   {0x4003, 0x00},  // A4
+                   {0x4004, 0x66},
+                   {0x4005, 0x00},
+                   {0x4006, 0x52},
+                   {0x4007, 0x01},  // E4, looping decay
+                   {0x4008, 0xFF},
+                   {0x400A, 0xFB},
+                   {0x400B, 0x01},  // triangle, A2
+                   {0x400C, 0x34},
+                   {0x400E, 0x05},
+                   {0x400F, 0x00},  // noise, period 96
+               },
+               16);
+}
+BENCHMARK(BM_ApuMusicFrame);
 
 }  // namespace
 
