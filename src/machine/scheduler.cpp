@@ -131,6 +131,24 @@ uint16_t moved_scroll_address(uint16_t scroll_address) {
     return mid_line ? next_line_address(scroll_address) : scroll_address;
 }
 
+// The scroll address of the line after this one in the open band. A split game asks for it at each of the
+// four writes it makes on every line; it is counted once a line.
+uint16_t band_next_address() {
+    static struct {
+        int line = -1;
+        int band_start = 0;
+        int band_address = 0;
+        uint16_t next_address = 0;
+    } counted;
+    if (counted.line != current_line || counted.band_start != span_start ||
+        counted.band_address != span_scroll_address) {
+        counted = {
+            current_line, span_start, span_scroll_address,
+            address_after_lines(static_cast<uint16_t>(span_scroll_address), current_line + 1 - span_start)};
+    }
+    return counted.next_address;
+}
+
 // Whether the band open at this line draws the next line as the band that the write would start there
 // draws it: from the same scroll address and fine X, with registers, banks and nametables that nothing
 // changed (everything else that changes them closes the band). That band would take its horizontal part
@@ -141,8 +159,7 @@ bool band_goes_on(std::optional<uint16_t> moved_address) {
     if (ppu_registers.scroll_changed != 0 || span_start > current_line || pattern_latches.active) {
         return false;
     }
-    uint16_t next_address =
-        address_after_lines(static_cast<uint16_t>(span_scroll_address), current_line + 1 - span_start);
+    uint16_t next_address = band_next_address();
     uint16_t started_address = (moved_address.value_or(next_address) & SCROLL_VERTICAL) |
                                (ppu_latches.temporary_address & SCROLL_HORIZONTAL);
     return started_address == next_address && ppu_latches.fine_x == span_fine_x;
