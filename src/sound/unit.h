@@ -131,8 +131,9 @@ inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
     }
     for (int32_t index = 0; index < count;) {
         // The phase over which the held level lasts: the timer's, and the periods of the steps after it
-        // that play the same level. Periods are below 2^28 and at most 15 steps are alike, so the sum
-        // and the divisions below fit 32 unsigned bits, whose division is the quicker.
+        // that play the same level. Periods are below 2^28, and a pulse's (the one channel with alike
+        // steps) at most 2^27 with at most 15 steps alike, so the sum stays below 2^31 and the divisions
+        // below are made in 32 unsigned bits, the quicker.
         uint32_t held_phase = static_cast<uint32_t>(std::max(local.phase, 0));
         if constexpr (RepeatsLevels<Channel>)
             held_phase +=
