@@ -102,11 +102,15 @@ void frame_present() {
 }
 
 void overlay_present() {
-    // A command chosen here runs while frame_bitmap still holds the clean frame, so a screenshot taken
-    // from the menu shows neither the menu nor the pointer.
+    // A command chosen here runs while frame_bitmap holds the clean frame, and the menu and the pointer
+    // are drawn over the shown copy only, so no screenshot (the menu's, or F12 while the menu is open) shows
+    // them.
     menu_update();
-    menu_draw(frame_bitmap);
+    Bitmap* shown = screen_bitmap();
+    blit(frame_bitmap, shown, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    menu_draw(shown);
     MouseState mouse = mouse_poll();
-    pointer_draw(frame_bitmap, mouse.x, mouse.y);
-    show_frame_bitmap();
+    pointer_draw(shown, mouse.x, mouse.y);
+    screen_message_draw(shown);
+    screen_present();
 }

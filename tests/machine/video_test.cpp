@@ -176,8 +176,11 @@ TEST_F(VideoTest, AScreenshotFromTheMenuHoldsTheFrameWithoutMenuOrPointer) {
         EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), frame_buffer->pixels)) << frame;
         std::filesystem::remove("nes.bmp");
     }
-    EXPECT_EQ(frame_bitmap->row(9)[0], 215);  // the shown picture has the bar
-    EXPECT_EQ(frame_bitmap->row(14)[10], POINTER_COLOUR);
+    EXPECT_EQ(screen_presented()->row(9)[0], 215);  // the shown picture has the bar
+    EXPECT_EQ(screen_presented()->row(14)[10], POINTER_COLOUR);
+    // The frame itself keeps neither, so a screenshot taken at any time (F12 too) is the clean frame.
+    EXPECT_TRUE(
+        std::equal(frame_buffer->pixels, frame_buffer->pixels + FRAME_BUFFER_SIZE, frame_bitmap->row(0)));
     std::filesystem::current_path(previous);
 }
 
