@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 # What playing needs: the two programs and the demo cartridge.
 PLAY_TARGETS = tarnwick tarnwick-headless demo_nes
 
-.PHONY: all deps deps-play configure build run test soak bench test-sanitize fuzz clean
+.PHONY: all deps deps-play configure build run test soak bench test-sanitize fuzz format-check clean
 
 all: build
 
@@ -59,6 +59,10 @@ fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTARNWICK_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# Every C++ source as .clang-format lays it out; hand-aligned tables sit between clang-format off and on.
+format-check: deps
+	find src tools tests fuzz bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

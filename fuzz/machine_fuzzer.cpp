@@ -18,8 +18,9 @@ constexpr size_t SETTINGS = 5;
 constexpr int MAX_FRAMES = 6;
 
 void hold_buttons(uint8_t buttons) {
-    const int keys[8] = {key_bindings.a_button, key_bindings.b_button, key_bindings.select, key_bindings.start,
-                         key_bindings.up,       key_bindings.down,     key_bindings.left,   key_bindings.right};
+    const int keys[8] = {key_bindings.a_button, key_bindings.b_button, key_bindings.select,
+                         key_bindings.start,    key_bindings.up,       key_bindings.down,
+                         key_bindings.left,     key_bindings.right};
     for (int bit = 0; bit < 8; bit++) {
         if (buttons & (1 << bit))
             input_press_key(keys[bit], false);
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* content = input + input_size;
     const size_t content_size = size - SETTINGS - input_size;
 
-    std::vector<uint8_t> image = fuzz_cartridge_image(mapper, prg_banks, chr_banks, flags, content, content_size);
+    std::vector<uint8_t> image =
+        fuzz_cartridge_image(mapper, prg_banks, chr_banks, flags, content, content_size);
     fuzz_require(fuzz_load_cartridge(image) == 1, "a generated image was refused");
     for (int frame = 0; frame < frames; frame++) {
         hold_buttons(input[2 * frame]);

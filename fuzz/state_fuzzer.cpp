@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int loaded = state_load(0);
     if (size - 1 < static_cast<size_t>(STATE_FILE_SIZE)) {
         fuzz_require(loaded == 0, "a short state file was loaded");
-        fuzz_require(std::equal(before.begin(), before.end(), CpuSpace), "a refused state file changed the machine");
+        fuzz_require(std::equal(before.begin(), before.end(), CpuSpace),
+                     "a refused state file changed the machine");
         return 0;
     }
     fuzz_require(loaded == 1, "a whole state file was refused");

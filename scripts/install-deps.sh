@@ -4,7 +4,7 @@
 set -e
 packages="cmake g++ make pkg-config libsdl2-dev libsimpleini-dev libpng-dev libzip-dev cc65"
 if [ "${1:-}" != "play" ]; then
-  packages="$packages libgtest-dev libbenchmark-dev clang xvfb xdotool imagemagick"
+  packages="$packages libgtest-dev libbenchmark-dev clang clang-format xvfb xdotool imagemagick"
 fi
 missing=""
 for package in $packages; do

@@ -12,7 +12,7 @@ TEST_F(Nametables, EachMirroringModePointsTheFourSlots) {
         int mode;
         int pages[4];
     } cases[] = {
-        {MIRRORING_HORIZONTAL, {0, 0, 1, 1}}, {MIRRORING_VERTICAL, {0, 1, 0, 1}},
+        {MIRRORING_HORIZONTAL, {0, 0, 1, 1}},  {MIRRORING_VERTICAL, {0, 1, 0, 1}},
         {MIRRORING_SINGLE_2000, {0, 0, 0, 0}}, {MIRRORING_SINGLE_2400, {1, 1, 1, 1}},
         {MIRRORING_FOUR_SCREEN, {0, 1, 2, 3}},
     };

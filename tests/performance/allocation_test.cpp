@@ -152,7 +152,8 @@ long allocations_while_running(const CountedRun& run, const std::function<void()
     HeadlessOptions counted = run_for(run.frames);
     if (!run.script.empty()) {
         counted.script_path = directory + "/input.txt";
-        write_binary_file(counted.script_path, std::vector<unsigned char>(run.script.begin(), run.script.end()));
+        write_binary_file(counted.script_path,
+                          std::vector<unsigned char>(run.script.begin(), run.script.end()));
     }
     EXPECT_EQ(headless_configure(counted), 1);
     allocations = 0;
@@ -196,7 +197,9 @@ TEST(Allocations, NoneWhileTheSharedGamesRun) {
 TEST(Allocations, NoneWhileBatteryRamIsSavedAndAKeyIsPressed) {
     CountedRun run{built("cartridges/battery_frames.nes"), 11 * 60, "420 press Right\n640 release Right\n"};
     std::vector<unsigned char> saved;
-    EXPECT_EQ(allocations_while_running(run, [&] { saved = read_binary_file(save_dir + "/battery_frames.sav"); }), 0);
+    EXPECT_EQ(
+        allocations_while_running(run, [&] { saved = read_binary_file(save_dir + "/battery_frames.sav"); }),
+        0);
     ASSERT_EQ(saved.size(), 0x2000u) << "no autosave during the counted frames";
     // The file holds the second autosave, made at ten seconds with Right held: the game counted the
     // warm-up frames and 600 of the counted ones by then.

@@ -9,7 +9,9 @@ namespace {
 
 using BitmapPointer = std::unique_ptr<Bitmap, void (*)(Bitmap*)>;
 
-BitmapPointer make_bitmap(int width, int height) { return BitmapPointer(bitmap_create(width, height), bitmap_destroy); }
+BitmapPointer make_bitmap(int width, int height) {
+    return BitmapPointer(bitmap_create(width, height), bitmap_destroy);
+}
 
 // Every pixel a different value, so a misplaced copy shows.
 BitmapPointer numbered_bitmap(int width, int height) {
@@ -19,7 +21,9 @@ BitmapPointer numbered_bitmap(int width, int height) {
     return bitmap;
 }
 
-bool inside(const Bitmap& bitmap, int x, int y) { return x >= 0 && y >= 0 && x < bitmap.width && y < bitmap.height; }
+bool inside(const Bitmap& bitmap, int x, int y) {
+    return x >= 0 && y >= 0 && x < bitmap.width && y < bitmap.height;
+}
 
 TEST(Bitmap, CreateRefusesImpossibleSizesAndStartsCleared) {
     EXPECT_EQ(bitmap_create(-1, 10), nullptr);
@@ -36,15 +40,15 @@ TEST(Bitmap, BlitCopiesOnlyWhatLiesInsideBothBitmaps) {
     struct Case {
         int source_x, source_y, destination_x, destination_y, width, height;
     } cases[] = {
-        {0, 0, 0, 0, 6, 5},      {1, 1, 2, 2, 3, 2},     {-2, -1, 0, 0, 5, 4},  {0, 0, -3, -2, 6, 5},
-        {3, 2, 6, 5, 10, 10},    {0, 0, 7, 6, 4, 4},     {4, 3, 0, 0, 4, 4},    {6, 0, 0, 0, 2, 2},
-        {0, 0, 8, 0, 2, 2},      {-5, -5, -5, -5, 20, 20}, {2, 2, 1, 1, 0, 3},  {2, 2, 1, 1, -4, 3},
+        {0, 0, 0, 0, 6, 5},   {1, 1, 2, 2, 3, 2},       {-2, -1, 0, 0, 5, 4}, {0, 0, -3, -2, 6, 5},
+        {3, 2, 6, 5, 10, 10}, {0, 0, 7, 6, 4, 4},       {4, 3, 0, 0, 4, 4},   {6, 0, 0, 0, 2, 2},
+        {0, 0, 8, 0, 2, 2},   {-5, -5, -5, -5, 20, 20}, {2, 2, 1, 1, 0, 3},   {2, 2, 1, 1, -4, 3},
     };
     for (const Case& c : cases) {
         BitmapPointer source = numbered_bitmap(6, 5);
         BitmapPointer destination = make_bitmap(8, 7);
-        blit(source.get(), destination.get(), c.source_x, c.source_y, c.destination_x, c.destination_y, c.width,
-             c.height);
+        blit(source.get(), destination.get(), c.source_x, c.source_y, c.destination_x, c.destination_y,
+             c.width, c.height);
         for (int y = 0; y < destination->height; ++y)
             for (int x = 0; x < destination->width; ++x) {
                 int block_x = x - c.destination_x, block_y = y - c.destination_y;

@@ -18,7 +18,7 @@ uint32_t little_endian(const std::vector<unsigned char>& bytes, size_t offset, i
 // The parts of an 8-bit BMP file the tests look at, read back independently of the writer.
 struct ReadBmp {
     int width = 0, height = 0, bits = 0;
-    std::vector<PaletteColour> palette;  // on the 0-255 scale
+    std::vector<PaletteColour> palette;      // on the 0-255 scale
     std::vector<std::vector<uint8_t>> rows;  // top row first
 };
 

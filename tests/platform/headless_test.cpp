@@ -45,12 +45,13 @@ TEST(HeadlessTime, SoundFramesAndRestsMoveTheTime) {
 }
 
 TEST(HeadlessTime, EventsFireWhenTheTimeReachesTheirFrame) {
-    start_run("0 press LShift\n"
-              "2 press A\n"
-              "2 release LShift\n"
-              "2 press 1\n"
-              "5 release A\n"
-              "50 quit\n");
+    start_run(
+        "0 press LShift\n"
+        "2 press A\n"
+        "2 release LShift\n"
+        "2 press 1\n"
+        "5 release A\n"
+        "50 quit\n");
     EXPECT_TRUE(key_down(KEY_LSHIFT));
     EXPECT_EQ(readkey(), KEY_LSHIFT << 8);
     emulate_frames(1);
@@ -72,8 +73,8 @@ TEST(HeadlessTime, EventsFireWhenTheTimeReachesTheirFrame) {
 TEST(HeadlessTime, TypedTextGoesToTheKeyBufferOnly) {
     start_run("1 type Hi, 5?\n");
     platform_rest(10);
-    int expected[][2] = {{KEY_H, 'H'}, {KEY_I, 'i'}, {KEY_COMMA, ','}, {KEY_SPACE, ' '}, {KEY_5, '5'},
-                         {KEY_SLASH, '?'}};
+    int expected[][2] = {{KEY_H, 'H'},     {KEY_I, 'i'}, {KEY_COMMA, ','},
+                         {KEY_SPACE, ' '}, {KEY_5, '5'}, {KEY_SLASH, '?'}};
     for (auto [key, character] : expected) {
         EXPECT_FALSE(key_down(key));
         EXPECT_EQ(readkey(), key << 8 | character);
@@ -86,11 +87,12 @@ TEST(HeadlessTime, TypedTextGoesToTheKeyBufferOnly) {
 }
 
 TEST(HeadlessTime, TheMouseStaysInThePicture) {
-    start_run("1 mouse 100 50\n"
-              "1 button left down\n"
-              "2 mouse -20 900\n"
-              "2 button right down\n"
-              "3 button left up\n");
+    start_run(
+        "1 mouse 100 50\n"
+        "1 button left down\n"
+        "2 mouse -20 900\n"
+        "2 button right down\n"
+        "3 button left up\n");
     struct Expected {
         int x, y, buttons;
     } frames[] = {{100, 50, 1}, {0, 239, 3}, {0, 239, 2}};
@@ -108,8 +110,9 @@ TEST(HeadlessTime, TheMouseStaysInThePicture) {
 
 TEST(HeadlessTime, AClickBetweenTwoLooksAtTheMouseIsSeenOnce) {
     // The menu looks at the mouse once a drawn frame; a press and release in between still counts.
-    start_run("1 button left down\n"
-              "1 button left up\n");
+    start_run(
+        "1 button left down\n"
+        "1 button left up\n");
     emulate_frames(1);
     EXPECT_EQ(mouse_poll().buttons, 1);
     EXPECT_EQ(mouse_poll().buttons, 0);

@@ -17,7 +17,9 @@ protected:
     void TearDown() override { input_reset(); }
     // Distinct presses: the key cycles through the table and the character counts up.
     static int press_value(int index) { return (1 + index % (KEY_MAX - 1)) << 8 | (index & 0xFF); }
-    static void buffer_press(int index) { input_buffer_key(press_value(index) >> 8, press_value(index) & 0xFF); }
+    static void buffer_press(int index) {
+        input_buffer_key(press_value(index) >> 8, press_value(index) & 0xFF);
+    }
 };
 
 TEST_F(KeyBufferTest, PressesBeyondSixtyFourUnreadOnesAreDropped) {

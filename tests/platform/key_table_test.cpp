@@ -49,7 +49,8 @@ TEST(KeyCharacters, EveryPrintableCharacterIsTypedByAKeyThatGivesItBack) {
 }
 
 TEST(KeyCharacters, KeysWithoutACharacterGiveZero) {
-    for (int key_code : std::initializer_list<int>{KEY_ESC, KEY_ENTER, KEY_F1, KEY_UP, KEY_LSHIFT, KEY_BACKSPACE, 0, KEY_MAX})
+    for (int key_code : std::initializer_list<int>{KEY_ESC, KEY_ENTER, KEY_F1, KEY_UP, KEY_LSHIFT,
+                                                   KEY_BACKSPACE, 0, KEY_MAX})
         for (bool shifted : {false, true}) EXPECT_EQ(key_character(key_code, shifted), 0) << key_code;
     EXPECT_EQ(key_character(KEY_Q, false), 'q');
     EXPECT_EQ(key_character(KEY_Q, true), 'Q');

@@ -13,8 +13,10 @@
 
 namespace {
 
-const ReadHandlerEntry bus_reads[] = {{0x0000, 0xFFFF, cpu_bus_read, nullptr}, {0xFFFF, 0xFFFF, nullptr, nullptr}};
-const WriteHandlerEntry bus_writes[] = {{0x0000, 0xFFFF, cpu_bus_write, nullptr}, {0xFFFF, 0xFFFF, nullptr, nullptr}};
+const ReadHandlerEntry bus_reads[] = {{0x0000, 0xFFFF, cpu_bus_read, nullptr},
+                                      {0xFFFF, 0xFFFF, nullptr, nullptr}};
+const WriteHandlerEntry bus_writes[] = {{0x0000, 0xFFFF, cpu_bus_write, nullptr},
+                                        {0xFFFF, 0xFFFF, nullptr, nullptr}};
 
 // Every byte tells its 8 KB bank apart from all others.
 std::vector<uint8_t> distinct_banks(size_t size) {

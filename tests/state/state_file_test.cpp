@@ -173,7 +173,8 @@ TEST_F(StateFile, AMissingOrShortFileChangesNothing) {
         if (c.directory) {
             std::filesystem::create_directory(state_file_name(0));
         } else if (!c.missing) {
-            write_binary_file(state_file_name(0), std::vector<unsigned char>(whole.begin(), whole.begin() + c.size));
+            write_binary_file(state_file_name(0),
+                              std::vector<unsigned char>(whole.begin(), whole.begin() + c.size));
         }
         bus_write(0xE000, 1);  // the machine moves on between attempts
         cpu_space[0x0042]++;

@@ -42,4 +42,3 @@ inline BmpImage read_bmp(const std::string& path) {
     }
     return image;
 }
-
