@@ -29,28 +29,23 @@ OUTER_BANK     = $81
     sta DATA
 .endmacro
 
-.macro record_windows
-    record_cpu $8000
-    record_cpu $C000
-.endmacro
-
     board_checks_from_ram
-    record_windows                      ; power-on: the outer bank at its highest, the last 32 KB
+    record_program_halves               ; power-on: the outer bank at its highest, the last 32 KB
     write_register MODE, %000010        ; 32 KB banks of a 32 KB game, vertical
     write_register OUTER_BANK, 1
-    record_windows
+    record_program_halves
     jsr mark_nametables
     write_register MODE, %011110        ; $C000 fixed, a 64 KB game
     write_register INNER_BANK, 1
-    record_windows
+    record_program_halves
     write_register MODE, %101010        ; $8000 fixed, a 128 KB game
     write_register OUTER_BANK, 3
     write_register INNER_BANK, 2
-    record_windows
+    record_program_halves
     write_register MODE, %010010        ; 32 KB banks of a 64 KB game
     write_register OUTER_BANK, 2
     write_register INNER_BANK, 0
-    record_windows
+    record_program_halves
 
     .repeat 4, character_bank           ; a mark of its own in each bank of character RAM
         write_register CHARACTER_BANK, character_bank

@@ -10,8 +10,7 @@
     first_32k_banks
 
     board_checks_from_ram
-    record_cpu $8000                    ; power-on: the first 32 KB
-    record_cpu $C000
+    record_program_halves               ; power-on: the first 32 KB
     store_then_record_halves $01, $8000
     store_then_record_halves $03, $FFFF
     store_then_record_halves $5A, $7FFD                    ; NINA-001's register address: work RAM here

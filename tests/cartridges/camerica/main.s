@@ -16,8 +16,7 @@
 
     board_checks_from_rom
     jsr mark_nametables
-    record_cpu $8000                    ; power-on: bank 0, the last bank at $C000
-    record_cpu $C000
+    record_program_halves               ; power-on: bank 0, the last bank at $C000
     store_then_record_halves $03, $C000
     store_then_record_halves $05, $8000
     store_then_record_halves $10, $9000

@@ -29,10 +29,8 @@
     finish_board_test
 
 record_windows:
-    record_cpu $8000
-    record_cpu $C000
-    record_ppu $0000
-    record_ppu $1000
+    record_program_halves
+    record_pattern_halves
     rts
 
     board_checks_end

@@ -19,16 +19,14 @@ REGISTER = $8000
 .macro store value
     lda #value
     sta REGISTER
-    record_cpu $8000
-    record_cpu $C000
+    record_program_halves
     record_ppu $0000
     jsr record_nametables
 .endmacro
 
     board_checks_from_rom
     jsr mark_nametables
-    record_cpu $8000                    ; power-on: bank 0, the last bank at $C000
-    record_cpu $C000
+    record_program_halves               ; power-on: bank 0, the last bank at $C000
     store $5A                           ; program 2, pictures 5, bit 3 set
     store $93                           ; program 3, pictures 9, bit 3 clear
     finish_board_test

@@ -30,11 +30,6 @@ next:
     bne next
 .endmacro
 
-.macro record_windows
-    record_cpu $8000
-    record_cpu $C000
-.endmacro
-
 .segment "CODE"
 reset:
     console_start
@@ -47,31 +42,31 @@ irq:
 
 .segment "RAMCODE"
 checks:
-    record_windows                      ; power-on: 16 KB mode with the last bank fixed at $C000
+    record_program_halves               ; power-on: 16 KB mode with the last bank fixed at $C000
     write_register PRG, 5
-    record_windows
+    record_program_halves
     write_register CONTROL, $08         ; the first bank fixed at $8000, $C000 switched
-    record_windows
+    record_program_halves
     write_register PRG, 2
-    record_windows
+    record_program_halves
     write_register CONTROL, $00         ; 32 KB: the low bit of the bank number is not used
-    record_windows
+    record_program_halves
     write_register PRG, 3
-    record_windows
+    record_program_halves
     write_register CONTROL, $04         ; also 32 KB
     write_register PRG, 5
-    record_windows
+    record_program_halves
     write_register CONTROL, $08
     inc $8001                           ; $FF, then $00 a cycle later: only the reset counts
     write_register PRG, 3
-    record_windows
+    record_program_halves
     lda #1                              ; two bits, then a reset write drops them
     sta PRG
     sta PRG
     lda #$80
     sta PRG
     write_register PRG, 1
-    record_windows
+    record_program_halves
 
     write_register CONTROL, $1C         ; 4 KB character banks
     write_register CHR0, 5

@@ -16,8 +16,7 @@
     numbered_banks 4, 12, $4000
 
     board_checks_from_ram
-    record_cpu $8000                    ; power-on: block 0, its last bank fixed
-    record_cpu $C000
+    record_program_halves               ; power-on: block 0, its last bank fixed
     store_then_record_halves $02, $C000
     store_then_record_halves $18, $8000                    ; block 3
     store_then_record_halves $01, $FFFF

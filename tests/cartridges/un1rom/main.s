@@ -13,8 +13,7 @@
     numbered_banks 1, 7, $4000
 
     board_checks_from_rom
-    record_cpu $8000                    ; power-on: the first bank in both windows
-    record_cpu $C000
+    record_program_halves               ; power-on: the first bank in both windows
     store_then_record_halves $05, $8000
     store_then_record_halves $03, $FFFF
     store_then_record_halves $0F, $A000                    ; bank 15 of a 128 KB image: its last

@@ -26,11 +26,9 @@ reread_rounds = $0384               ; 16 bits: the rounds so far
 .endmacro
 
     board_checks_from_rom
-    record_cpu $8000                    ; power-on: bank 0, the last bank fixed at $C000
-    record_cpu $C000
+    record_program_halves               ; power-on: bank 0, the last bank fixed at $C000
     write_register $05
-    record_cpu $8000
-    record_cpu $C000
+    record_program_halves
     write_register $1F                  ; bank 31 of a 128 KB image: its last
     record_cpu $8000
     .repeat 4, character_bank           ; a mark of its own in each bank of character RAM
