@@ -208,8 +208,9 @@ void store_u32(uint8_t* bytes, uint32_t value) {
 }
 
 uint32_t u32_at(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) | static_cast<uint32_t>(bytes[3])
-                                                                                  << 24;
+    uint32_t value = 0;
+    for (int byte = 3; byte >= 0; byte--) value = value << 8 | bytes[byte];
+    return value;
 }
 
 }  // namespace
