@@ -135,10 +135,11 @@ void machine_run_slice() {
                 cpu_nmi();
             }
         }
+        const uint32_t part_end = machine_cycles + std::min(used, static_cast<uint32_t>(CYCLES_PER_LINE));
         if (sound_enabled) {
-            apu_raise_interrupt(machine_cycles + std::min(used, static_cast<uint32_t>(CYCLES_PER_LINE)));
+            apu_raise_interrupt(part_end);
         }
-        mapper_raise_interrupt(machine_cycles + std::min(used, static_cast<uint32_t>(CYCLES_PER_LINE)));
+        mapper_raise_interrupt(part_end);
     }
 }
 
