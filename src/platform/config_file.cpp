@@ -61,6 +61,14 @@ bool both_readings_agree(const CSimpleIniA& values, const std::string& text) {
     return read == settings_text_values(text);
 }
 
+// Whether the settings reader would read `text` as the rewrite means it: a rewrite that puts a setting
+// beside text the reader takes otherwise (a stray '[' line just above the keys added to a section) must
+// not reach the file.
+bool reads_as_written(const std::string& text) {
+    CSimpleIniA values{false, false, false};
+    return values.LoadData(text) >= 0 && both_readings_agree(values, text);
+}
+
 void report_unreadable(const std::string& path, const std::string& reason) {
     std::fflush(stdout);
     std::fprintf(stderr, "Error: %s %s, it will not be changed\n", path.c_str(), reason.c_str());
@@ -178,6 +186,11 @@ int config_flush() {
     if (!file.changed) return 1;
     if (file.path.empty() || !file.writable) return 0;
     const std::string text = settings_text_with(file.text, file.pending);
+    if (!reads_as_written(text)) {
+        report_unreadable(file.path, "is not a readable settings file");
+        file.writable = false;
+        return 0;
+    }
     if (!file_replace(text.data(), text.size(), file.path.c_str())) {
         if (!file.failure_reported) {
             std::fflush(stdout);

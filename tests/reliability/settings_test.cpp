@@ -67,16 +67,24 @@ TEST_F(BadInput, SettingsFileWithValuesTheProgramCannotUse) {
     }
 }
 
-// A NUL byte ends what the settings reader sees: the file is taken as far as it reads and never
-// rewritten, so nothing after the NUL is lost.
+// Files the settings reader cannot read as the rewrite would mean them are read and never rewritten, so
+// nothing is lost: a NUL byte ends what the reader sees; a lone '[' line, above where the keys the
+// program adds to [keys] would go (the key below it the same as above, so both readings agree on the file
+// as it is), makes the reader take them into a section of its own.
 TEST_F(BadInput, SettingsFileOfBinaryJunk) {
     write("game.nes", ines_image(0x00, 0x00));
-    const std::string junk("[cfg]\nframeskip = 2\n\0\x01\x02\xff[keys]\nup = 1\n", 37);
-    write("cfg.ini", text_bytes(junk));
-    EXPECT_EQ(run("game.nes").output, BANNER + "Error: " + file("cfg.ini") +
-                                          " is not a readable settings file, it will not be changed\n");
-    EXPECT_EQ(read_text_file(file("cfg.ini")), junk);
-    expect_no_partial_files();
+    const std::string cases[] = {
+        std::string("[cfg]\nframeskip = 2\n\0\x01\x02\xff[keys]\nup = 1\n", 37),
+        "[cfg]\nframeskip = 2\n[keys]\nup = 75\n[\nup = 75\n[other]\nname = kept\n",
+    };
+    for (const std::string& junk : cases) {
+        write("cfg.ini", text_bytes(junk));
+        EXPECT_EQ(run("game.nes").output, BANNER + "Error: " + file("cfg.ini") +
+                                              " is not a readable settings file, it will not be changed\n")
+            << junk;
+        EXPECT_EQ(read_text_file(file("cfg.ini")), junk);
+        expect_no_partial_files();
+    }
 }
 
 // Only a regular file is read as cfg.ini, and none larger than 1 MB: a FIFO, a directory or a device in
