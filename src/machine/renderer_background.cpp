@@ -64,16 +64,18 @@ template <bool covering>
 // attribute (MMC5). Chosen once a band, so that the usual case does no more work than before.
 enum class TilePatterns { table, latched, extended };
 
+// Tile columns column_begin to column_end - 1 of a band, each tile looked up and drawn on its own.
 template <bool covering, TilePatterns source>
-void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* patterns, int first_column) {
+void draw_band_columns(const Band& band, int nametable, int scroll_x, const uint8_t* patterns,
+                       int first_column, int column_begin, int column_end) {
     constexpr bool latched = source == TilePatterns::latched;
-    const uint8_t* table = nametable_slots[nametable];
+    int tile_column = (scroll_x >> 3) + column_begin;
+    const uint8_t* table = nametable_slots[tile_column < 32 ? nametable : nametable ^ 1];
+    tile_column &= 31;
     uint8_t* line_pixels = frame_row(band.line);
-    int tile_column = scroll_x >> 3;
     int fine_x = scroll_x & 7;
     int pattern_table = (ppu_control() & CONTROL_BACKGROUND_PATTERNS_HIGH) ? 1 : 0;
-    int columns = latched ? TILE_COLUMNS_FETCHED : TILE_COLUMNS_DRAWN;
-    for (int column = 0; column < columns; column++) {
+    for (int column = column_begin; column < column_end; column++) {
         int x = 8 * column - fine_x;
         if (!latched && x >= FRAME_WIDTH)
             break;  // without a fine scroll the 33rd column lies wholly past the line
@@ -99,6 +101,68 @@ void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* pat
         }
         if constexpr (latched) pattern_latch_fetch(pattern_table, tile, band.pattern_row);
         tile_column++;
+    }
+}
+
+// `count` tiles of one nametable row, from tile column `tile_column` on, drawn whole at `at` and the
+// columns to its right: every pixel lies on the line and is shown, so each pattern row is one store. A
+// game that moves its scroll every few lines draws bands of a line or two, where looking up the tile, its
+// palette and its place cost as much as drawing it; the band's height is fixed for the drawing, so that
+// the rows of a tile are stored one after another without a loop.
+template <int height>
+void draw_whole_tiles(uint8_t* at, const uint8_t* table, int tile_row, int tile_column, int count,
+                      const uint8_t* pattern_rows) {
+    const uint64_t* spread = plane_spreads.left_to_right;
+    const uint8_t* tiles = table + tile_row * 32;
+    const uint8_t* attributes = table + ATTRIBUTE_TABLE + (tile_row >> 2) * 8;
+    int row_shift = (tile_row & 2) * 2;
+    for (int column = tile_column; column < tile_column + count; column++, at += 8) {
+        uint64_t palette_lanes =
+            ((attributes[column >> 2] >> (row_shift + (column & 2))) & 3) * (4 * EVERY_LANE);
+        const uint8_t* pattern = pattern_rows + tiles[column] * 16;
+#pragma GCC unroll 8
+        for (int row = 0; row < height; row++) {
+            store_pixels(at + row * FRAME_WIDTH,
+                         row_colours(spread, pattern[row], pattern[row + 8]) | palette_lanes);
+        }
+    }
+}
+
+void draw_whole_tiles(uint8_t* at, int height, const uint8_t* table, int tile_row, int tile_column, int count,
+                      const uint8_t* pattern_rows) {
+    using Drawer = void (*)(uint8_t*, const uint8_t*, int, int, int, const uint8_t*);
+    static constexpr Drawer by_height[8] = {draw_whole_tiles<1>, draw_whole_tiles<2>, draw_whole_tiles<3>,
+                                            draw_whole_tiles<4>, draw_whole_tiles<5>, draw_whole_tiles<6>,
+                                            draw_whole_tiles<7>, draw_whole_tiles<8>};
+    by_height[height - 1](at, table, tile_row, tile_column, count, pattern_rows);
+}
+
+template <bool covering, TilePatterns source>
+void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* patterns, int first_column) {
+    if constexpr (!covering || source != TilePatterns::table) {
+        draw_band_columns<covering, source>(
+            band, nametable, scroll_x, patterns, first_column, 0,
+            source == TilePatterns::latched ? TILE_COLUMNS_FETCHED : TILE_COLUMNS_DRAWN);
+    } else {
+        // The columns that lie wholly on the line and in its shown part are drawn whole; the ones the fine
+        // scroll cuts or the mask hides at the edges are drawn as any other.
+        int fine_x = scroll_x & 7;
+        int whole_begin = (first_column + fine_x + 7) >> 3;
+        int whole_end = TILE_COLUMNS_DRAWN - 1;  // the 33rd column is cut or lies past the line
+        draw_band_columns<covering, source>(band, nametable, scroll_x, patterns, first_column, 0,
+                                            whole_begin);
+        const uint8_t* pattern_rows = patterns + band.pattern_row;
+        uint8_t* at = frame_row(band.line) + 8 * whole_begin - fine_x;
+        int tile_column = (scroll_x >> 3) + whole_begin;
+        // Up to the right edge of the nametable, then on in the horizontally adjacent one.
+        int in_first_table = std::clamp(32 - tile_column, 0, whole_end - whole_begin);
+        draw_whole_tiles(at, band.height, nametable_slots[nametable], band.tile_row, tile_column,
+                         in_first_table, pattern_rows);
+        draw_whole_tiles(at + 8 * in_first_table, band.height, nametable_slots[nametable ^ 1], band.tile_row,
+                         (tile_column + in_first_table) & 31, whole_end - whole_begin - in_first_table,
+                         pattern_rows);
+        draw_band_columns<covering, source>(band, nametable, scroll_x, patterns, first_column, whole_end,
+                                            TILE_COLUMNS_DRAWN);
     }
 }
 

@@ -1,5 +1,7 @@
 // The background renderer: scrolling in both directions and across nametables, fine scroll, planes,
 // attributes and palettes, the pattern table, and the columns the mask lets through.
+#include <vector>
+
 #include "machine/scroll_address.h"
 #include "renderer_fixture.h"
 
@@ -228,5 +230,49 @@ TEST_F(BackgroundTest, TheMaskChoosesTheColumnsThePassWrites) {
             << "mask " << int(c.mask) << ", attribute " << int(c.attribute) << ", scroll X " << c.scroll_x;
         for (int x = c.first_written; x < 256; x++) ASSERT_NE(pixel(x, 59), UNTOUCHED) << x;
         for (int line : {49, 60}) EXPECT_EQ(pixel(100, line), UNTOUCHED) << line;
+    }
+}
+
+// A span draws the background covering its lines (transparent and hidden pixels as 0) instead of over a
+// backdrop filled first: the picture must be the same, for every fine scroll, for a start in either
+// nametable and near its right edge, with and without the leftmost columns, and for bands of every height.
+TEST_F(BackgroundTest, ASpanCoversItsLinesAsTheBackgroundOverTheBackdropWould) {
+    // Patterns with transparent pixels in every tile, and every palette in the attribute bytes.
+    for (int address = 0; address < 0x1000; address++) {
+        ppu_space[address] = static_cast<uint8_t>((address * 37 >> 3) & (address & 8 ? 0xF6 : 0x5F));
+    }
+    for (int table = 0; table < 4; table++) {
+        uint8_t* memory = nametable_slots[table];
+        for (int index = 0; index < 1024; index++)
+            memory[index] = static_cast<uint8_t>(index * 13 + table * 71);
+    }
+    struct Case {
+        int nametable, scroll_x, scroll_y, first, last;
+        uint8_t mask;
+    } cases[] = {
+        {0, 0, 0, 0, 239, 0x0A},     {0, 3, 0, 0, 239, 0x0A},     {1, 7, 5, 0, 239, 0x08},
+        {0, 8, 2, 17, 17, 0x0A},     {0, 13, 6, 30, 31, 0x08},    {1, 240, 7, 40, 42, 0x0A},
+        {2, 248, 1, 50, 53, 0x08},   {3, 251, 3, 60, 64, 0x0A},   {0, 255, 4, 70, 75, 0x08},
+        {1, 128, 0, 80, 86, 0x0A},   {2, 100, 0, 90, 97, 0x0A},   {3, 6, 0, 100, 108, 0x08},
+        {0, 232, 7, 230, 239, 0x0A}, {1, 249, 0, 200, 203, 0x08},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "nametable " << c.nametable << ", scroll " << c.scroll_x << ", " << c.scroll_y
+                     << ", lines " << c.first << "-" << c.last << ", mask " << int(c.mask));
+        set_mask(c.mask);
+        int address = scroll_address(c.nametable, c.scroll_x, c.scroll_y);
+        fill_frame(0);
+        render_background(c.first, c.last + 1, address, c.scroll_x & 7);
+        std::vector<uint8_t> over_backdrop(frame.pixels, frame.pixels + FRAME_BUFFER_SIZE);
+        fill_frame(UNTOUCHED);
+        render_span(c.first, c.last, address, c.scroll_x & 7);
+        for (int line = 0; line < 240; line++) {
+            for (int x = 0; x < 256; x++) {
+                bool in_span = line >= c.first && line <= c.last;
+                int expected = in_span ? over_backdrop[line * 256 + x] : UNTOUCHED;
+                ASSERT_EQ(pixel(x, line), expected) << "column " << x << ", line " << line;
+            }
+        }
     }
 }
