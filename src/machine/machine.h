@@ -10,6 +10,8 @@ extern int LINES_PER_FRAME;  // 262; established by config_load before the machi
 constexpr int SAMPLE_RATE = 44100;
 constexpr int SAMPLES_PER_FRAME = 735;
 constexpr int SAMPLE_BITS = 16;  // signed 16-bit samples
+// The line whose step ends the visible picture: the last band is drawn and the frame shown.
+constexpr int LAST_VISIBLE_LINE = 239;
 // The line whose step starts vertical blank: the frame's sound, the joypads and the NMI.
 constexpr int VERTICAL_BLANK_LINE = 243;
 

@@ -34,18 +34,29 @@ uint32_t reported_stop = CPU_OUT_OF_CYCLES;
 
 bool should_stop() { return quit_requested != 0 || platform_quit_requested(); }
 
-// Emulation and sound stand still while Esc is held; the menu appears or goes on release.
-void toggle_menu_on_escape() {
+// Emulation and sound stand still while Esc is held; the menu appears or goes on release. Answers whether
+// it waited.
+bool toggle_menu_on_escape() {
     if (!key_down(KEY_ESC)) {
-        return;
+        return false;
     }
     while (key_down(KEY_ESC)) {
         if (platform_quit_requested()) {
-            return;
+            return true;
         }
         platform_rest(10);
     }
     menu_visible = menu_visible ? 0 : 1;
+    return true;
+}
+
+// The player's keys, the window's close button and a script's events come in only while the host's time
+// passes: while the step of line 243 hands the stream its frame of sound, while the step of line 239 shows
+// the picture (the menu's dialogs run there), and while the loop itself waits. Between those the keys
+// are as the last pass left them, so only the passes after such a wait look at them (a quit signal is
+// seen at the next, within a frame).
+bool keys_may_have_changed(bool waited) {
+    return waited || current_line == VERTICAL_BLANK_LINE || current_line == LAST_VISIBLE_LINE;
 }
 
 // A CPU that met an opcode that jams the processor stays in front of it, and every later slice finds it
@@ -144,14 +155,20 @@ void machine_run_slice() {
 }
 
 void machine_run() {
+    // The keys pressed before the machine started are looked at after its first step.
+    bool waited = true;
     for (;;) {
         machine_run_slice();
         machine_cycles += CYCLES_PER_LINE;
         scanline_step();
+        // An Exit chosen during the slice or the step still ends the pass with its hot-key check.
+        if (!keys_may_have_changed(waited) && quit_requested == 0) {
+            continue;
+        }
         hotkeys_poll();
         if (should_stop()) {
             return;
         }
-        toggle_menu_on_escape();
+        waited = toggle_menu_on_escape();
     }
 }

@@ -32,8 +32,6 @@ int vertical_blank_nmi_due = 0;
 
 namespace {
 
-constexpr int LAST_VISIBLE_LINE = 239;
-
 // The slices between the steps of lines 0 and 239 are the picture's time: what the CPU changes in the
 // slice after step L shows from line L + 1.
 bool picture_in_progress() { return current_line < LAST_VISIBLE_LINE; }
@@ -212,7 +210,9 @@ void ppu_close_band() {
 }
 
 void scanline_step() {
-    current_line = (current_line + 1) % LINES_PER_FRAME;
+    // Counted without a division: the count is always below LINES_PER_FRAME.
+    int next_line = current_line + 1;
+    current_line = next_line < LINES_PER_FRAME ? next_line : next_line % LINES_PER_FRAME;
     band_kept_open = false;
     if (mapper_hooks.scanline != nullptr && mapper_hooks.scanline(current_line, CpuSpace[0x2001]) != 0) {
         cpu_irq();

@@ -95,6 +95,34 @@ TEST_F(MainLoop, HeldEscapeStopsTheMachineAndTogglesTheMenuOnceOnRelease) {
     EXPECT_EQ(headless_emulated_frames(), 100u - 57u);
 }
 
+// The line of the first step that finds the state slot changed by a hot key (F7).
+int slot_changed_line = -1;
+int32_t note_slot_change(int32_t line, int32_t) {
+    if (slot_changed_line < 0 && state_slot != 0) slot_changed_line = line;
+    return 0;
+}
+
+int line_after_slot_change() {
+    state_slot = 0;
+    slot_changed_line = -1;
+    mapper_hooks.scanline = note_slot_change;
+    machine_run();
+    state_slot = 0;
+    return slot_changed_line;
+}
+
+// The keys are looked at once a frame, in the pass of the step that starts vertical blank (where the
+// stream takes the frame's sound and a script's events come due), and right after the loop has waited.
+TEST_F(MainLoop, AHotKeyActsInThePassOfTheStepThatStartsVerticalBlank) {
+    start(20, "3 press F7\n4 release F7\n");
+    EXPECT_EQ(line_after_slot_change(), VERTICAL_BLANK_LINE + 1);
+}
+
+TEST_F(MainLoop, AHotKeyPressedWhileEscapeIsHeldActsInThePassAfterTheRelease) {
+    start(20, "3 press Esc\n6 press F7\n7 release F7\n10 release Esc\n");
+    EXPECT_EQ(line_after_slot_change(), VERTICAL_BLANK_LINE + 2);
+}
+
 TEST_F(MainLoop, EscapeHeldAtTheEndDoesNotToggle) {
     start(50, "10 press Esc\n");
     machine_run();
