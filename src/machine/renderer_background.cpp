@@ -38,7 +38,7 @@ template <bool covering>
 [[gnu::always_inline]] inline void draw_tile_column(uint8_t* line_pixels, int x, int height,
                                                     const uint8_t* pattern, int palette_bits,
                                                     uint64_t shown) {
-    const uint64_t* spread = plane_spreads.left_to_right;
+    const PlaneSpread& spread = plane_spreads.left_to_right;
     uint64_t palette_lanes = static_cast<uint64_t>(palette_bits) * EVERY_LANE;
     bool colour0_drawn = covering || palette_bits != 0;
     uint64_t writable = covering ? ~uint64_t{0} : shown;
@@ -112,7 +112,7 @@ void draw_band_columns(const Band& band, int nametable, int scroll_x, const uint
 template <int height>
 void draw_whole_tiles(uint8_t* at, const uint8_t* table, int tile_row, int tile_column, int count,
                       const uint8_t* pattern_rows) {
-    const uint64_t* spread = plane_spreads.left_to_right;
+    const PlaneSpread& spread = plane_spreads.left_to_right;
     const uint8_t* tiles = table + tile_row * 32;
     const uint8_t* attributes = table + ATTRIBUTE_TABLE + (tile_row >> 2) * 8;
     int row_shift = (tile_row & 2) * 2;

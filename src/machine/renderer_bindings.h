@@ -26,21 +26,31 @@ inline uint8_t ppu_mask() { return renderer_bindings.cpu_space[0x2001]; }
 inline uint8_t* frame_row(int line) { return renderer_bindings.frame->pixels + line * FRAME_WIDTH; }
 
 // A pattern row drawn a whole row at a time: each plane byte is spread by one table lookup into eight byte
-// lanes (lane p, in memory order, holds pixel p), so the two planes combine into eight pixel colours with
-// one shift and one OR, and a row reaches the frame as one 8-byte word.
+// lanes (lane p, in memory order, holds pixel p), the low plane's bits as bit 0 of the lanes and the high
+// plane's as bit 1, so the two planes combine into eight pixel colours with one OR, and a row reaches the
+// frame as one 8-byte word.
 static_assert(std::endian::native == std::endian::little, "byte lane p of a word is the byte at offset p");
 
+struct PlaneSpread {
+    uint64_t low[256];   // lane p = 0 or 1
+    uint64_t high[256];  // lane p = 0 or 2
+};
+
 struct PlaneSpreads {
-    uint64_t left_to_right[256];  // lane p = bit 7 - p: the pattern's own order
-    uint64_t mirrored[256];       // lane p = bit p: a horizontally flipped sprite
+    PlaneSpread left_to_right;  // lane p = bit 7 - p: the pattern's own order
+    PlaneSpread mirrored;       // lane p = bit p: a horizontally flipped sprite
 };
 
 constexpr PlaneSpreads make_plane_spreads() {
     PlaneSpreads spreads{};
     for (int plane = 0; plane < 256; plane++) {
         for (int pixel = 0; pixel < 8; pixel++) {
-            spreads.left_to_right[plane] |= static_cast<uint64_t>((plane >> (7 - pixel)) & 1) << (8 * pixel);
-            spreads.mirrored[plane] |= static_cast<uint64_t>((plane >> pixel) & 1) << (8 * pixel);
+            uint64_t left_to_right = static_cast<uint64_t>((plane >> (7 - pixel)) & 1) << (8 * pixel);
+            uint64_t mirrored = static_cast<uint64_t>((plane >> pixel) & 1) << (8 * pixel);
+            spreads.left_to_right.low[plane] |= left_to_right;
+            spreads.left_to_right.high[plane] |= left_to_right << 1;
+            spreads.mirrored.low[plane] |= mirrored;
+            spreads.mirrored.high[plane] |= mirrored << 1;
         }
     }
     return spreads;
@@ -51,13 +61,13 @@ inline constexpr PlaneSpreads plane_spreads = make_plane_spreads();
 constexpr uint64_t EVERY_LANE = 0x0101010101010101;
 
 // Eight pixels of a row: colour 0-3 in each lane.
-inline uint64_t row_colours(const uint64_t* spread, uint8_t plane0, uint8_t plane1) {
-    return spread[plane0] | spread[plane1] << 1;
+inline uint64_t row_colours(const PlaneSpread& spread, uint8_t plane0, uint8_t plane1) {
+    return spread.low[plane0] | spread.high[plane1];
 }
 
 // $FF in the lanes whose colour is not 0.
-inline uint64_t coloured_lanes(const uint64_t* spread, uint8_t plane0, uint8_t plane1) {
-    return spread[plane0 | plane1] * 0xFF;
+inline uint64_t coloured_lanes(const PlaneSpread& spread, uint8_t plane0, uint8_t plane1) {
+    return spread.low[plane0 | plane1] * 0xFF;
 }
 
 // $FF in the lanes of `pixels` that hold 0, without a carry between lanes.

@@ -69,9 +69,9 @@ void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first
                                      ? ppu_space + (sprite.tile & 1) * 0x1000 + (sprite.tile >> 1) * 32
                                      : ppu_space + base + sprite.tile * 16;
         bool flipped = (sprite.attributes & ATTRIBUTE_FLIP_VERTICAL) != 0;
-        const uint64_t* spread = (sprite.attributes & ATTRIBUTE_FLIP_HORIZONTAL)
-                                     ? plane_spreads.mirrored
-                                     : plane_spreads.left_to_right;
+        const PlaneSpread& spread = (sprite.attributes & ATTRIBUTE_FLIP_HORIZONTAL)
+                                        ? plane_spreads.mirrored
+                                        : plane_spreads.left_to_right;
         uint64_t palette_lanes = static_cast<uint64_t>(16 + (sprite.attributes & 3) * 4) * EVERY_LANE;
         for (int row = row_first; row < row_end; row++) {
             if ((shown[sprite.top + row] >> number & 1) == 0) continue;
