@@ -1,6 +1,7 @@
 // The background pass: the nametables drawn band by band. A band is the run of lines that share one row
 // of tiles, so each tile's number and attribute are looked up once for all its lines.
 #include <algorithm>
+#include <cstring>
 
 #include "machine/character_sets.h"
 #include "machine/pattern_latches.h"
@@ -104,6 +105,18 @@ void draw_band_columns(const Band& band, int nametable, int scroll_x, const uint
     }
 }
 
+// The palettes of a row of 32 tiles, two bits for each pair of tile columns (pair k at bits 2k): the
+// quarter of each attribute byte that the row falls in, gathered from the eight bytes at once.
+uint32_t pair_palettes(const uint8_t* table, int tile_row) {
+    uint64_t attributes;
+    std::memcpy(&attributes, table + ATTRIBUTE_TABLE + (tile_row >> 2) * 8, sizeof attributes);
+    // Byte b covers tile columns 4b-4b+3: its low nibble the upper two tile rows, the high one the lower.
+    uint64_t quarters = (attributes >> ((tile_row & 2) * 2)) & 0x0F0F0F0F0F0F0F0F;
+    quarters = (quarters | quarters >> 4) & 0x00FF00FF00FF00FF;
+    quarters = (quarters | quarters >> 8) & 0x0000FFFF0000FFFF;
+    return static_cast<uint32_t>(quarters | quarters >> 16);
+}
+
 // `count` tiles of one nametable row, from tile column `tile_column` on, drawn whole at `at` and the
 // columns to its right: every pixel lies on the line and is shown, so each pattern row is one store. A
 // game that moves its scroll every few lines draws bands of a line or two, where looking up the tile, its
@@ -114,12 +127,11 @@ void draw_whole_tiles(uint8_t* at, const uint8_t* table, int tile_row, int tile_
                       const uint8_t* pattern_rows) {
     const PlaneSpread& spread = plane_spreads.left_to_right;
     const uint8_t* tiles = table + tile_row * 32;
-    const uint8_t* attributes = table + ATTRIBUTE_TABLE + (tile_row >> 2) * 8;
-    int row_shift = (tile_row & 2) * 2;
-    for (int column = tile_column; column < tile_column + count; column++, at += 8) {
-        uint64_t palette_lanes =
-            ((attributes[column >> 2] >> (row_shift + (column & 2))) & 3) * (4 * EVERY_LANE);
-        const uint8_t* pattern = pattern_rows + tiles[column] * 16;
+    uint32_t palettes = pair_palettes(table, tile_row);
+    for (unsigned column = tile_column; column < static_cast<unsigned>(tile_column + count);
+         column++, at += 8) {
+        uint64_t palette_lanes = ((palettes >> (column & ~1u)) & 3) * (4 * EVERY_LANE);
+        const uint8_t* pattern = pattern_rows + size_t{tiles[column]} * 16;
 #pragma GCC unroll 8
         for (int row = 0; row < height; row++) {
             store_pixels(at + row * FRAME_WIDTH,
