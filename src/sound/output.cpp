@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "sound/unit.h"
 
@@ -16,9 +18,13 @@ constexpr int32_t PULSE_ENTRIES = (30 * 256 >> PULSE_INDEX_SHIFT) + 1;  // p1 + 
 constexpr int32_t TND_ENTRIES =
     ((15 * TRIANGLE_WEIGHT + 15 * NOISE_WEIGHT + 127 * DMC_WEIGHT) * 256 >> TND_INDEX_SHIFT) + 1;
 constexpr double FULL_SCALE = 65536.0;
+// The tables are made a power of two long, so that a mask keeps every index inside them in one step; the
+// channels' levels never reach past the entries, and the rest repeat the loudest.
+constexpr int32_t PULSE_TABLE_SIZE = std::bit_ceil(static_cast<uint32_t>(PULSE_ENTRIES));
+constexpr int32_t TND_TABLE_SIZE = std::bit_ceil(static_cast<uint32_t>(TND_ENTRIES));
 
-int32_t pulse_table[PULSE_ENTRIES];
-int32_t tnd_table[TND_ENTRIES];
+int32_t pulse_table[PULSE_TABLE_SIZE];
+int32_t tnd_table[TND_TABLE_SIZE];
 
 // The console's mixer: pulse_out = 95.88 / (8128 / (p1 + p2) + 100) and
 // tnd_out = 159.79 / (1 / (t / 8227 + n / 12241 + d / 22638) + 100), the sum in the second taken from
@@ -32,6 +38,8 @@ void build_tables() {
         const double sum = static_cast<double>(index << TND_INDEX_SHIFT) / (256.0 * DMC_WEIGHT * 22638.0);
         tnd_table[index] = static_cast<int32_t>(std::lround(FULL_SCALE * 159.79 / (1.0 / sum + 100.0)));
     }
+    std::fill(pulse_table + PULSE_ENTRIES, pulse_table + PULSE_TABLE_SIZE, pulse_table[PULSE_ENTRIES - 1]);
+    std::fill(tnd_table + TND_ENTRIES, tnd_table + TND_TABLE_SIZE, tnd_table[TND_ENTRIES - 1]);
 }
 
 // A first-order filter's coefficient, 1.0 = 65536: RC / (RC + dt) for a high-pass, dt / (RC + dt) for a
@@ -42,25 +50,20 @@ int32_t filter_coefficient(double corner, int32_t sample_rate, bool high_pass) {
     return static_cast<int32_t>(std::lround(FULL_SCALE * (high_pass ? rc : dt) / (rc + dt)));
 }
 
-// The channels' levels are never negative, so one bound keeps every index inside the table.
-int32_t table_entry(const int32_t* table, int32_t entries, int32_t index) {
-    return table[std::min(static_cast<uint32_t>(index), static_cast<uint32_t>(entries - 1))];
-}
-
-// Products are taken in 64 bits and rounded toward 0, so that a level left alone decays to 0 rather than
-// stopping at -1 (written as a shift: the division by a constant compiles to a real division).
-int32_t scaled(int32_t value, int32_t coefficient) {
-    const int64_t product = static_cast<int64_t>(value) * coefficient;
-    return static_cast<int32_t>((product + (product < 0 ? 65535 : 0)) >> 16);
-}
-
 // The console's output stage: two high-passes take the mixer's DC away (a note starting or stopping
 // then only ticks instead of thumping), a low-pass takes the edges' hiss. The memories are plain locals
 // of the run, which the compiler keeps in registers; the second high-pass's previous input is always the
 // first one's previous output, so one local holds both.
+//
+// Products are taken in 64 bits and rounded toward 0, so that a level left alone decays to 0 rather than
+// stopping at -1 (written as a shift: the division by a constant compiles to a real division). The
+// memories are 64 bits wide, so that no step widens them, and as no coefficient is negative a product has
+// the sign of the value multiplied: the rounding is worked out beside the multiplication, not after it.
+// The low-pass adds its change within the same shift: level + (change x c + rounding) / 65536 is
+// (level x 65536 + change x c + rounding) / 65536, the level's part being a whole multiple of 65536.
 struct FilterRun {
-    int32_t first_coefficient, second_coefficient, low_pass_coefficient;
-    int32_t first_input, first_output, second_output, low_pass_output;
+    int64_t first_coefficient, second_coefficient, low_pass_coefficient;
+    int64_t first_input, first_output, second_output, low_pass_output;
 
     explicit FilterRun(const ApuOutputFilter& filter)
         : first_coefficient(filter.high_pass_coefficient[0]),
@@ -72,44 +75,66 @@ struct FilterRun {
           low_pass_output(filter.low_pass_output) {}
 
     void store(ApuOutputFilter& filter) const {
-        filter.high_pass_input[0] = first_input;
-        filter.high_pass_output[0] = first_output;
-        filter.high_pass_input[1] = first_output;
-        filter.high_pass_output[1] = second_output;
-        filter.low_pass_output = low_pass_output;
+        filter.high_pass_input[0] = static_cast<int32_t>(first_input);
+        filter.high_pass_output[0] = static_cast<int32_t>(first_output);
+        filter.high_pass_input[1] = static_cast<int32_t>(first_output);
+        filter.high_pass_output[1] = static_cast<int32_t>(second_output);
+        filter.low_pass_output = static_cast<int32_t>(low_pass_output);
     }
 
-    int32_t next(int32_t input) {
-        const int32_t first = scaled(first_output + input - first_input, first_coefficient);
+    // What the product of `value` and a coefficient needs added for the shift to round it toward 0.
+    static int64_t toward_zero(int64_t value) { return (value >> 63) & 65535; }
+
+    static int64_t scaled(int64_t value, int64_t coefficient) {
+        return (value * coefficient + toward_zero(value)) >> 16;
+    }
+
+    int64_t next(int32_t input) {
+        const int64_t first = scaled(first_output + input - first_input, first_coefficient);
         first_input = input;
         second_output = scaled(second_output + first - first_output, second_coefficient);
         first_output = first;
-        low_pass_output += scaled(second_output - low_pass_output, low_pass_coefficient);
+        const int64_t change = second_output - low_pass_output;
+        low_pass_output =
+            (low_pass_output * 65536 + change * low_pass_coefficient + toward_zero(change)) >> 16;
         return low_pass_output;
     }
 };
 
 int32_t clip(int32_t value) { return std::clamp(value, -32768, 32767); }
 
+// Levels as stored samples. Beside the filters, the clipping would cost about as much as a filter, so it
+// is made in a loop of its own, after them: the compiler makes that loop into vector instructions, and on
+// x86 one instruction clips and narrows eight levels.
 template <bool SIXTEEN_BITS>
-uint8_t* store_sample(uint8_t* out, int32_t sample) {
-    if (SIXTEEN_BITS) {
-        // Little-endian, whatever the host's order: one store where the host's is the same.
-        const auto bits = static_cast<uint16_t>(sample);
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(out, &bits, 2);
-        } else {
-            out[0] = static_cast<uint8_t>(bits & 0xFF);
-            out[1] = static_cast<uint8_t>(bits >> 8);
-        }
-        return out + 2;
+uint8_t* store_samples(uint8_t* out, const int32_t* levels, int32_t count) {
+    if constexpr (!SIXTEEN_BITS) {
+        for (int32_t index = 0; index < count; ++index)
+            out[index] = static_cast<uint8_t>(((clip(levels[index]) >> 8) & 0xFF) ^ 0x80);
+        return out + count;
     }
-    *out = static_cast<uint8_t>(((sample >> 8) & 0xFF) ^ 0x80);
-    return out + 1;
+    int32_t index = 0;
+#if defined(__SSE2__)
+    // x86 stores little-endian, as the samples are.
+    for (; index + 8 <= count; index += 8) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + index));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + index + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * index), _mm_packs_epi32(first, second));
+    }
+#endif
+    // Little-endian, whatever the host's order: the compiler makes the two bytes one store where the
+    // host's is the same.
+    for (; index < count; ++index) {
+        const auto bits = static_cast<uint16_t>(clip(levels[index]));
+        out[2 * index] = static_cast<uint8_t>(bits & 0xFF);
+        out[2 * index + 1] = static_cast<uint8_t>(bits >> 8);
+    }
+    return out + 2 * count;
 }
 
 // How often the filter is looked at for rest while it works: a silence is found within this many samples
-// of the filter settling, at a cost of one look per that many samples of sound.
+// of the filter settling, at a cost of one look per that many samples of sound. The samples between two
+// looks are filtered into a local array, then stored.
 constexpr int32_t REST_CHECK_SAMPLES = 64;
 
 // The end of the samples from `index` on that a filter at rest passes through unchanged: the high-passes
@@ -118,7 +143,7 @@ constexpr int32_t REST_CHECK_SAMPLES = 64;
 int32_t rest_end(const FilterRun& filter, const int32_t* pulse_mix, const int32_t* tnd_mix, int32_t index,
                  int32_t to) {
     if (filter.first_output != 0 || filter.second_output != 0 ||
-        scaled(-filter.low_pass_output, filter.low_pass_coefficient) != 0)
+        FilterRun::scaled(-filter.low_pass_output, filter.low_pass_coefficient) != 0)
         return index;
     const int32_t pulse = pulse_mix[index];
     const int32_t tnd = tnd_mix[index];
@@ -137,18 +162,25 @@ uint8_t* store_run(Apu& apu, int32_t from, int32_t to, uint8_t* out, ApuExtensio
     FilterRun filter(apu.output_filter);
     const int32_t* pulse_mix = apu.pulse_mix - apu.mix_start;
     const int32_t* tnd_mix = apu.tnd_mix - apu.mix_start;
+    int32_t levels[REST_CHECK_SAMPLES];
     for (int32_t index = from; index < to;) {
         if constexpr (FILTERING && !EXTENSION) {
             const int32_t end = rest_end(filter, pulse_mix, tnd_mix, index, to);
-            const int32_t resting = clip(filter.low_pass_output);
-            for (; index < end; ++index) out = store_sample<SIXTEEN_BITS>(out, resting);
+            for (int32_t stored = index; stored < end; stored += REST_CHECK_SAMPLES) {
+                const int32_t count = std::min(end - stored, REST_CHECK_SAMPLES);
+                std::fill(levels, levels + count, static_cast<int32_t>(filter.low_pass_output));
+                out = store_samples<SIXTEEN_BITS>(out, levels, count);
+            }
+            index = end;
         }
-        const int32_t end = std::min(to, index + REST_CHECK_SAMPLES);
-        for (; index < end; ++index) {
-            int32_t mixed = apu_mix_output(pulse_mix[index], tnd_mix[index]);
+        const int32_t count = std::min(to - index, REST_CHECK_SAMPLES);
+        for (int32_t sample = 0; sample < count; ++sample) {
+            int32_t mixed = apu_mix_output(pulse_mix[index + sample], tnd_mix[index + sample]);
             if (EXTENSION) mixed += extension->process();
-            out = store_sample<SIXTEEN_BITS>(out, clip(FILTERING ? filter.next(mixed) : mixed));
+            levels[sample] = static_cast<int32_t>(FILTERING ? filter.next(mixed) : mixed);
         }
+        out = store_samples<SIXTEEN_BITS>(out, levels, count);
+        index += count;
     }
     if (FILTERING) filter.store(apu.output_filter);
     return out;
@@ -175,8 +207,8 @@ void apu_build_mixer(Apu& apu) {
 }
 
 int32_t apu_mix_output(int32_t pulse_mix, int32_t tnd_mix) {
-    return table_entry(pulse_table, PULSE_ENTRIES, pulse_mix >> PULSE_INDEX_SHIFT) +
-           table_entry(tnd_table, TND_ENTRIES, tnd_mix >> TND_INDEX_SHIFT);
+    return pulse_table[(pulse_mix >> PULSE_INDEX_SHIFT) & (PULSE_TABLE_SIZE - 1)] +
+           tnd_table[(tnd_mix >> TND_INDEX_SHIFT) & (TND_TABLE_SIZE - 1)];
 }
 
 uint8_t* apu_store_samples(Apu& apu, int32_t from, int32_t to, uint8_t* out) {

@@ -111,6 +111,50 @@ TEST_F(Mixer, TheOutputStageTakesTheDcAwayAndLetsTonesThrough) {
     EXPECT_LT(*low, -4000);
 }
 
+// The output stage as first-order filters, each product rounded toward 0: a loud chord from silence (its
+// first samples clip), held, then stopped at once (clipping the other way) until the filters rest.
+TEST_F(Mixer, TheOutputStageIsThreeFirstOrderFiltersRoundedTowardZero) {
+    apu_destroy(apu);
+    apu = apu_create(44100, 60, 16);
+    ASSERT_NE(apu, nullptr);
+    const ApuOutputFilter& filter = apu->output_filter;
+    int64_t first_input = 0, first_output = 0, second_output = 0, low_pass_output = 0;
+    auto filtered = [&](int64_t input) {
+        const int64_t first = (first_output + input - first_input) * filter.high_pass_coefficient[0] / 65536;
+        first_input = input;
+        second_output = (second_output + first - first_output) * filter.high_pass_coefficient[1] / 65536;
+        first_output = first;
+        low_pass_output += (second_output - low_pass_output) * filter.low_pass_coefficient / 65536;
+        return static_cast<int16_t>(std::clamp<int64_t>(low_pass_output, -32768, 32767));
+    };
+    apply({{0x4015, 0x0F},
+           {0x4000, 0xBF},
+           {0x4002, 0xFD},
+           {0x4003, 0x08},
+           {0x4004, 0x7F},
+           {0x4006, 0x52},
+           {0x4007, 0x09},
+           {0x4008, 0xFF},
+           {0x400A, 0x60},
+           {0x400B, 0x08},
+           {0x400C, 0x3F},
+           {0x400E, 0x05},
+           {0x400F, 0x08},
+           {0x4011, 0x7F}});
+    const int sounding_frames = 3;
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == sounding_frames) apply({{0x4015, 0x00}, {0x4011, 0x00}});
+        const std::vector<uint8_t> buffer = process(735);
+        for (int index = 0; index < 735; ++index) {
+            const int16_t expected = filtered(apu_mix_output(apu->pulse_mix[index], apu->tnd_mix[index]));
+            const auto stored = static_cast<int16_t>(buffer[2 * index] | buffer[2 * index + 1] << 8);
+            ASSERT_EQ(stored, expected) << "frame " << frame << ", sample " << index;
+        }
+    }
+    EXPECT_EQ(first_output, 0) << "the filters have come to rest";
+    EXPECT_EQ(second_output, 0);
+}
+
 TEST_F(Mixer, ExtensionHooksFollowTheUnitsLifecycle) {
     mix_only_extension({}, 1, 8);
     EXPECT_EQ(source.init_calls, 1);
