@@ -41,7 +41,9 @@ static uint8_t io_register_read(uint32_t address) {
     return 0;
 }
 
-static void io_register_write(uint32_t address, uint8_t value) {
+// Kept out of cpu_bus_write, as the PPU registers' writes are (ppu_registers.cpp), so that the writes
+// that only store reach memory without saving a register.
+[[gnu::noinline]] static void io_register_write(uint32_t address, uint8_t value) {
     if (sound_enabled) {
         apu_write(address, value);
         return;

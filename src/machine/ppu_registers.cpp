@@ -151,42 +151,36 @@ static void control_write(uint8_t value) {
     }
 }
 
-void ppu_register_write(uint32_t address, uint8_t value) {
-    switch (address) {
-        case 0x2000:
-            control_write(value);
-            break;
-        case 0x2001:
-            // Games that split the screen often write the same mask on every line.
-            if (value == CpuSpace[address]) {
-                ppu_close_band_if_changed();
-            } else {
-                ppu_close_band();
-                CpuSpace[address] = value;
-            }
-            break;
-        case 0x2003:
-            CpuSpace[address] = value;
-            break;
-        case 0x2004:
-            ppu_close_kept_band();
-            SpriteRam[CpuSpace[0x2003]] = value;
-            CpuSpace[0x2003]++;
-            sprite_memory_changed();
-            break;
-        case 0x2005:
-            scroll_write(value);
-            break;
-        case 0x2006:
-            address_write(value);
-            break;
-        case 0x2007:
-            data_write(value);
-            break;
-        default:
-            break;  // $2002 is read-only
+static void mask_write(uint8_t value) {
+    // Games that split the screen often write the same mask on every line.
+    if (value == CpuSpace[0x2001]) {
+        ppu_close_band_if_changed();
+    } else {
+        ppu_close_band();
+        CpuSpace[0x2001] = value;
     }
 }
+
+static void status_write(uint8_t) {}  // $2002 is read-only
+
+static void sprite_address_write(uint8_t value) { CpuSpace[0x2003] = value; }
+
+static void sprite_memory_write(uint8_t value) {
+    ppu_close_kept_band();
+    SpriteRam[CpuSpace[0x2003]] = value;
+    CpuSpace[0x2003]++;
+    sprite_memory_changed();
+}
+
+// One function a register, which the dispatch jumps to: the scroll and address writes that a split game
+// makes on every line then reach the band check without saving and restoring registers on the way.
+using RegisterWrite = void (*)(uint8_t value);
+constexpr RegisterWrite register_writes[8] = {
+    control_write,       mask_write,   status_write,  sprite_address_write,
+    sprite_memory_write, scroll_write, address_write, data_write,
+};
+
+void ppu_register_write(uint32_t address, uint8_t value) { register_writes[address & 7](value); }
 
 // The console's copy takes the CPU off the bus for 513 cycles, a good part of vertical blank.
 constexpr uint32_t SPRITE_DMA_CYCLES = 513;

@@ -130,21 +130,34 @@ uint16_t moved_scroll_address(uint16_t scroll_address) {
 }
 
 // The scroll address of the line after this one in the open band. A split game asks for it at each of the
-// four writes it makes on every line; it is counted once a line.
+// four writes it makes on every line; it is counted once a line, from the line before when the band went
+// on since.
+struct CountedBandAddress {
+    int line = -1;
+    int band_start = 0;
+    int band_address = 0;
+    uint16_t next_address = 0;
+};
+CountedBandAddress counted_band_address;
+
+[[gnu::noinline]] uint16_t count_band_next_address() {
+    CountedBandAddress& counted = counted_band_address;
+    bool same_band = counted.band_start == span_start && counted.band_address == span_scroll_address;
+    uint16_t next_address =
+        same_band && counted.line + 1 == current_line
+            ? next_line_address(counted.next_address)
+            : address_after_lines(static_cast<uint16_t>(span_scroll_address), current_line + 1 - span_start);
+    counted = {current_line, span_start, span_scroll_address, next_address};
+    return next_address;
+}
+
 uint16_t band_next_address() {
-    static struct {
-        int line = -1;
-        int band_start = 0;
-        int band_address = 0;
-        uint16_t next_address = 0;
-    } counted;
-    if (counted.line != current_line || counted.band_start != span_start ||
-        counted.band_address != span_scroll_address) {
-        counted = {
-            current_line, span_start, span_scroll_address,
-            address_after_lines(static_cast<uint16_t>(span_scroll_address), current_line + 1 - span_start)};
+    const CountedBandAddress& counted = counted_band_address;
+    if (counted.line == current_line && counted.band_start == span_start &&
+        counted.band_address == span_scroll_address) {
+        return counted.next_address;
     }
-    return counted.next_address;
+    return count_band_next_address();
 }
 
 // Whether the band open at this line draws the next line as the band that the write would start there
