@@ -24,9 +24,11 @@ inline uint16_t fetch_word(Registers& registers) {
 }
 
 // A handler sees the running registers in the context (with the working flags where P belongs) and may
-// change them; the interpreter takes them back when it returns.
+// change them; the interpreter takes them back when it returns. The cycle counts are brought up to date
+// by the calls through the lists themselves (handler_calls.cpp), so that cpu_exec holds nothing of them
+// but its budget.
 inline void store_registers(const Registers& registers) {
-    store_cycles(registers);
+    cycles_left = registers.cycles_left;
     context.a = registers.a;
     context.x = registers.x;
     context.y = registers.y;
@@ -41,45 +43,33 @@ inline void load_registers(Registers& registers) {
     registers.pc = context.pc;
     registers.work_flags = context.p;
     registers.memory = context.memory;
-    load_cycles(registers);
+    registers.cycles_left = cycles_left;
 }
 
-// The first entry whose range holds the address, or null when the terminator comes first.
-template <typename Entry>
-inline const Entry* claiming_entry(const Entry* entry, uint16_t address) {
-    for (; static_cast<uint16_t>(entry->low) != 0xFFFF; ++entry) {
-        if (static_cast<uint16_t>(entry->low) <= address && address <= static_cast<uint16_t>(entry->high)) {
-            return entry;
-        }
-    }
-    return nullptr;
-}
+// The calls through the lists, out of line (handler_calls.cpp): each one is a call that needs the registers
+// in the context anyway, and keeping them out of cpu_exec's loop leaves the compiler the machine registers
+// for the interpreter's own values. The running registers are in the context while they run.
+uint8_t read_through_lists(uint16_t address);
+void write_through_lists(uint16_t address, uint8_t value);
 
 inline uint8_t read_data(Registers& registers, uint16_t address) {
-    if (plain_pages[address >> 8] & CPU_PAGE_READS) return registers.memory[address];
-    const ReadHandlerEntry* entry = claiming_entry(context.read_handlers, address);
-    if (entry == nullptr) return registers.memory[address];
-    read_left_no_trace = false;
+    if (plain_pages[address >> 8] & CPU_PAGE_READS) [[likely]] {
+        return registers.memory[address];
+    }
     store_registers(registers);
-    uint8_t value = static_cast<uint8_t>(entry->handler(address, entry));
+    uint8_t value = read_through_lists(address);
     load_registers(registers);
-    if (!read_left_no_trace) lasting_effects++;
     return value;
 }
 
 inline void write_data(Registers& registers, uint16_t address, uint8_t value) {
     lasting_effects++;
-    if (plain_pages[address >> 8] & CPU_PAGE_WRITES) {
-        registers.memory[address] = value;
-        return;
-    }
-    const WriteHandlerEntry* entry = claiming_entry(context.write_handlers, address);
-    if (entry == nullptr) {
+    if (plain_pages[address >> 8] & CPU_PAGE_WRITES) [[likely]] {
         registers.memory[address] = value;
         return;
     }
     store_registers(registers);
-    entry->handler(address, value, entry);
+    write_through_lists(address, value);
     load_registers(registers);
 }
 
