@@ -22,9 +22,27 @@
 
     // What is left of the budget when the next instruction does not fit is dropped, not carried over.
     uint32_t result;
+#if defined(__GNUC__)
+    // Threaded: every routine ends in a jump of its own to the next one, through a table of their
+    // addresses, where one shared switch would jump from one place for all. Each such jump is predicted
+    // from the routine it leaves, and the compiler keeps the registers in machine registers across the
+    // whole loop (the switch's join point made it keep the budget on the stack).
+#define CPU_ROUTINE_ADDRESS(opcode, ...) &&routine_##opcode,
+#define CPU_THREADED_ROUTINE(opcode, ...)               \
+    routine_##opcode : result = __VA_ARGS__(registers); \
+    if (result != KEEP_RUNNING) goto finished;          \
+    goto* routines[fetch_byte(registers)];
+    static const void* const routines[256] = {CPU_OPCODE_TABLE(CPU_ROUTINE_ADDRESS)};
+    goto* routines[fetch_byte(registers)];
+    CPU_OPCODE_TABLE(CPU_THREADED_ROUTINE)
+finished:
+#undef CPU_ROUTINE_ADDRESS
+#undef CPU_THREADED_ROUTINE
+#else
     do {
         result = execute_opcode(registers, fetch_byte(registers));
     } while (result == KEEP_RUNNING);
+#endif
 
     store_cycles(registers);
     context.a = registers.a;
