@@ -15,7 +15,7 @@ uint32_t elapsed_cycles = 0;
 int32_t cycles_left_when_counted = 0;
 uint32_t lasting_effects = 0;
 bool read_left_no_trace = false;
-LoopWatch loop_watch = {NO_LOOP_SEEN, 0, 0};
+LoopWatch loop_watch = {NO_LOOP_SEEN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 void interrupt_sequence(uint16_t vector) {
     push_word(context.memory, context.pc);

@@ -11,24 +11,23 @@ namespace cpu {
 
 using BranchCondition = bool (*)(const Registers&);
 
-template <uint8_t flag>
-bool flag_clear(const Registers& registers) {
-    return (registers.work_flags & flag) == 0;
-}
+inline bool negative_set(const Registers& registers) { return negative(registers.flags); }
+inline bool negative_clear(const Registers& registers) { return !negative(registers.flags); }
+inline bool overflow_set(const Registers& registers) { return overflow(registers.flags); }
+inline bool overflow_clear(const Registers& registers) { return !overflow(registers.flags); }
+inline bool carry_set(const Registers& registers) { return registers.flags.carry != 0; }
+inline bool carry_clear(const Registers& registers) { return registers.flags.carry == 0; }
+inline bool zero_set(const Registers& registers) { return zero(registers.flags); }
+inline bool zero_clear(const Registers& registers) { return !zero(registers.flags); }
 
-template <uint8_t flag>
-bool flag_set(const Registers& registers) {
-    return (registers.work_flags & flag) != 0;
-}
-
-constexpr BranchCondition bpl = flag_clear<WORK_NEGATIVE>;
-constexpr BranchCondition bmi = flag_set<WORK_NEGATIVE>;
-constexpr BranchCondition bvc = flag_clear<WORK_OVERFLOW>;
-constexpr BranchCondition bvs = flag_set<WORK_OVERFLOW>;
-constexpr BranchCondition bcc = flag_clear<WORK_CARRY>;
-constexpr BranchCondition bcs = flag_set<WORK_CARRY>;
-constexpr BranchCondition bne = flag_clear<WORK_ZERO>;
-constexpr BranchCondition beq = flag_set<WORK_ZERO>;
+constexpr BranchCondition bpl = negative_clear;
+constexpr BranchCondition bmi = negative_set;
+constexpr BranchCondition bvc = overflow_clear;
+constexpr BranchCondition bvs = overflow_set;
+constexpr BranchCondition bcc = carry_clear;
+constexpr BranchCondition bcs = carry_set;
+constexpr BranchCondition bne = zero_clear;
+constexpr BranchCondition beq = zero_set;
 
 // A branch costs 2 not taken, 3 taken, and 4 taken to another page than that of the next instruction,
 // where the processor spends a cycle fixing the high byte. The extra cycles are charged before a backward
@@ -80,7 +79,7 @@ inline void take_pending_irq(Registers& registers) {
 
 // BRK sets B and I before pushing P, and keeps them.
 inline void brk(Registers& registers) {
-    registers.held_status |= STATUS_BREAK | STATUS_INTERRUPT_DISABLE;
+    registers.flags.held |= STATUS_BREAK | STATUS_INTERRUPT_DISABLE;
     push_word(registers.memory, static_cast<uint16_t>(registers.pc + 1));
     uint8_t status = build_status(registers);
     push(registers.memory, status);
@@ -108,15 +107,15 @@ inline void php(Registers& registers) { push(registers.memory, build_status(regi
 // All eight bits come from the stack, and a pending IRQ keeps waiting even when I is cleared.
 inline void plp(Registers& registers) { set_status(registers, pull(registers.memory)); }
 
-inline void clc(Registers& registers) { registers.work_flags &= ~WORK_CARRY; }
-inline void sec(Registers& registers) { registers.work_flags |= WORK_CARRY; }
-inline void clv(Registers& registers) { registers.work_flags &= ~WORK_OVERFLOW; }
-inline void sei(Registers& registers) { registers.held_status |= STATUS_INTERRUPT_DISABLE; }
-inline void cld(Registers& registers) { registers.held_status &= ~STATUS_DECIMAL; }
-inline void sed(Registers& registers) { registers.held_status |= STATUS_DECIMAL; }
+inline void clc(Registers& registers) { registers.flags.carry = 0; }
+inline void sec(Registers& registers) { registers.flags.carry = 1; }
+inline void clv(Registers& registers) { registers.flags.overflow = 0; }
+inline void sei(Registers& registers) { registers.flags.held |= STATUS_INTERRUPT_DISABLE; }
+inline void cld(Registers& registers) { registers.flags.held &= ~STATUS_DECIMAL; }
+inline void sed(Registers& registers) { registers.flags.held |= STATUS_DECIMAL; }
 
 inline void cli(Registers& registers) {
-    registers.held_status &= ~STATUS_INTERRUPT_DISABLE;
+    registers.flags.held &= ~STATUS_INTERRUPT_DISABLE;
     if (context.irq_pending) take_pending_irq(registers);
 }
 

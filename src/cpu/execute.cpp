@@ -12,13 +12,13 @@
 // machine registers; without it the compiler calls the larger routines out of line.
 [[gnu::flatten]] uint32_t cpu_exec(uint32_t cycle_budget) {
     using namespace cpu;
-    Registers registers{context.memory, context.pc, context.a, context.x, context.y, 0, 0, 0};
+    Registers registers{context.memory, context.pc, context.a, context.x, context.y, {}, 0};
     set_status(registers, context.p);
     // The budget is held signed (state.h); no caller asks for 2^31 cycles in one call.
     cycles_left = static_cast<int32_t>(std::min<uint32_t>(cycle_budget, INT32_MAX));
     load_cycles(registers);
     // A loop is only recognised within one call: between calls the machine changes memory.
-    loop_watch.registers_key = NO_LOOP_SEEN;
+    loop_watch.pc = NO_LOOP_SEEN;
 
     // What is left of the budget when the next instruction does not fit is dropped, not carried over.
     uint32_t result;

@@ -15,32 +15,56 @@ namespace cpu {
 
 // The registers, the effect count and the budget at the last backward jump of this cpu_exec.
 struct LoopWatch {
-    uint64_t registers_key;  // pc, a, x, y, s and both halves of the status in one word
+    uint32_t pc;  // NO_LOOP_SEEN before the first backward jump
+    uint32_t a;
+    uint32_t x;
+    uint32_t y;
+    uint32_t s;
+    uint32_t negative_zero;
+    uint32_t carry;
+    uint32_t overflow;
+    uint32_t held_status;
     uint32_t effects;
     int32_t cycles_left;
 };
 
 extern LoopWatch loop_watch;
 
-// No backward jump has been seen yet: no key has pc above $FFFF.
-constexpr uint64_t NO_LOOP_SEEN = ~uint64_t{0};
+// No backward jump has been seen yet: no pc is above $FFFF.
+constexpr uint32_t NO_LOOP_SEEN = ~uint32_t{0};
 
-inline uint64_t registers_key(const Registers& registers) {
-    return uint64_t{registers.pc} << 48 | uint64_t{registers.a} << 40 | uint64_t{registers.x} << 32 |
-           uint64_t{registers.y} << 24 | uint64_t{context.s} << 16 | uint64_t{registers.work_flags} << 8 |
-           registers.held_status;
+// The flags are compared in the form they are held in: two forms of the same P only delay the match by
+// one iteration, after which the loop leaves the same form behind each time. Only bit 7 of the overflow
+// word is V.
+inline bool same_as_watched(const Registers& registers) {
+    return registers.pc == loop_watch.pc && lasting_effects == loop_watch.effects &&
+           registers.a == loop_watch.a && registers.x == loop_watch.x && registers.y == loop_watch.y &&
+           context.s == loop_watch.s && registers.flags.negative_zero == loop_watch.negative_zero &&
+           registers.flags.carry == loop_watch.carry &&
+           (registers.flags.overflow & OVERFLOW_BIT) == loop_watch.overflow &&
+           registers.flags.held == loop_watch.held_status;
 }
 
-// Called after a taken jump or branch to an earlier address.
+// Called after a taken jump or branch to an earlier address. The pc is compared first: a loop that
+// counts (a delay loop) comes back to the same pc with other registers, and others jump elsewhere.
 inline void follow_backward_jump(Registers& registers) {
-    uint64_t key = registers_key(registers);
-    if (key == loop_watch.registers_key && lasting_effects == loop_watch.effects) {
+    if (same_as_watched(registers)) {
         int32_t iteration = loop_watch.cycles_left - registers.cycles_left;
         // A budget already below zero (a taken branch's cycles past its end) holds no whole iteration.
         int32_t whole_iterations = iteration > 0 ? registers.cycles_left / iteration : 0;
         registers.cycles_left -= whole_iterations * iteration;
     }
-    loop_watch = {key, lasting_effects, registers.cycles_left};
+    loop_watch = {registers.pc,
+                  registers.a,
+                  registers.x,
+                  registers.y,
+                  context.s,
+                  registers.flags.negative_zero,
+                  registers.flags.carry,
+                  registers.flags.overflow & OVERFLOW_BIT,
+                  registers.flags.held,
+                  lasting_effects,
+                  registers.cycles_left};
 }
 
 }  // namespace cpu

@@ -33,7 +33,7 @@ inline void store_registers(const Registers& registers) {
     context.x = registers.x;
     context.y = registers.y;
     context.pc = registers.pc;
-    context.p = registers.work_flags;
+    context.p = working_form(registers.flags);
 }
 
 inline void load_registers(Registers& registers) {
@@ -41,7 +41,7 @@ inline void load_registers(Registers& registers) {
     registers.x = context.x;
     registers.y = context.y;
     registers.pc = context.pc;
-    registers.work_flags = context.p;
+    take_working_form(registers.flags, context.p);
     registers.memory = context.memory;
     registers.cycles_left = cycles_left;
 }

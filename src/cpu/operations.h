@@ -1,7 +1,7 @@
 // The operations on data: loads and stores, logic, arithmetic, compares, shifts, increments, transfers.
 //
-// Each updates only the working-flag bits it defines. Decimal mode is never consulted: the console's
-// processor has no decimal arithmetic.
+// Each updates only the flags it defines (status.h keeps the form they take). Decimal mode is never
+// consulted: the console's processor has no decimal arithmetic.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +10,7 @@
 
 namespace cpu {
 
-inline void set_flags(Registers& registers, uint8_t mask, uint8_t bits) {
-    registers.work_flags = static_cast<uint8_t>((registers.work_flags & ~mask) | bits);
-}
-
-inline uint8_t negative_zero_bits(uint8_t value) {
-    return static_cast<uint8_t>((value & WORK_NEGATIVE) | (value == 0 ? WORK_ZERO : 0));
-}
-
-inline void set_negative_zero(Registers& registers, uint8_t value) {
-    set_flags(registers, WORK_NEGATIVE | WORK_ZERO, negative_zero_bits(value));
-}
+inline void set_negative_zero(Registers& registers, uint8_t value) { registers.flags.negative_zero = value; }
 
 inline void lda(Registers& registers, uint8_t value) {
     registers.a = value;
@@ -46,13 +36,12 @@ inline void and_(Registers& registers, uint8_t value) { lda(registers, registers
 inline void eor(Registers& registers, uint8_t value) { lda(registers, registers.a ^ value); }
 
 inline void add_with_carry(Registers& registers, uint8_t value) {
-    unsigned sum = registers.a + value + (registers.work_flags & WORK_CARRY);
+    uint32_t sum = registers.a + value + registers.flags.carry;
     uint8_t result = static_cast<uint8_t>(sum);
-    // Overflow: both inputs share a sign bit that the result does not.
-    bool overflow = (~(registers.a ^ value) & (registers.a ^ result) & 0x80) != 0;
-    registers.a = result;
-    set_flags(registers, WORK_NEGATIVE | WORK_ZERO | WORK_OVERFLOW | WORK_CARRY,
-              negative_zero_bits(result) | (overflow ? WORK_OVERFLOW : 0) | (sum > 0xFF ? WORK_CARRY : 0));
+    // Overflow (bit 7): both inputs share a sign bit that the result does not.
+    registers.flags.overflow = ~(registers.a ^ value) & (registers.a ^ result);
+    registers.flags.carry = sum >> 8;
+    lda(registers, result);
 }
 
 inline void adc(Registers& registers, uint8_t value) { add_with_carry(registers, value); }
@@ -61,29 +50,29 @@ inline void adc(Registers& registers, uint8_t value) { add_with_carry(registers,
 inline void sbc(Registers& registers, uint8_t value) { add_with_carry(registers, value ^ 0xFF); }
 
 inline void compare(Registers& registers, uint8_t register_value, uint8_t value) {
-    uint8_t difference = static_cast<uint8_t>(register_value - value);
-    set_flags(registers, WORK_NEGATIVE | WORK_ZERO | WORK_CARRY,
-              negative_zero_bits(difference) | (register_value >= value ? WORK_CARRY : 0));
+    set_negative_zero(registers, static_cast<uint8_t>(register_value - value));
+    registers.flags.carry = register_value >= value;
 }
 
 inline void cmp(Registers& registers, uint8_t value) { compare(registers, registers.a, value); }
 inline void cpx(Registers& registers, uint8_t value) { compare(registers, registers.x, value); }
 inline void cpy(Registers& registers, uint8_t value) { compare(registers, registers.y, value); }
 
+// N and V are bits 7 and 6 of M, Z says whether A AND M is 0; bit 8 of the result word carries N when
+// Z is set with it.
 inline void bit(Registers& registers, uint8_t value) {
-    set_flags(registers, WORK_NEGATIVE | WORK_ZERO | WORK_OVERFLOW,
-              (value & WORK_NEGATIVE) | ((registers.a & value) == 0 ? WORK_ZERO : 0) |
-                  ((value & 0x40) ? WORK_OVERFLOW : 0));
+    registers.flags.negative_zero = (value & 0x80u) << 1 | (registers.a & value);
+    registers.flags.overflow = value << 1;
 }
 
-inline uint8_t shift_result(Registers& registers, uint8_t result, bool carry) {
-    set_flags(registers, WORK_NEGATIVE | WORK_ZERO | WORK_CARRY,
-              negative_zero_bits(result) | (carry ? WORK_CARRY : 0));
+inline uint8_t shift_result(Registers& registers, uint8_t result, uint32_t carry) {
+    registers.flags.carry = carry;
+    set_negative_zero(registers, result);
     return result;
 }
 
 inline uint8_t asl(Registers& registers, uint8_t value) {
-    return shift_result(registers, static_cast<uint8_t>(value << 1), value & 0x80);
+    return shift_result(registers, static_cast<uint8_t>(value << 1), value >> 7);
 }
 
 inline uint8_t lsr(Registers& registers, uint8_t value) {
@@ -91,13 +80,12 @@ inline uint8_t lsr(Registers& registers, uint8_t value) {
 }
 
 inline uint8_t rol(Registers& registers, uint8_t value) {
-    uint8_t carry_in = registers.work_flags & WORK_CARRY;
-    return shift_result(registers, static_cast<uint8_t>(value << 1 | carry_in), value & 0x80);
+    return shift_result(registers, static_cast<uint8_t>(value << 1 | registers.flags.carry), value >> 7);
 }
 
 inline uint8_t ror(Registers& registers, uint8_t value) {
-    uint8_t carry_in = (registers.work_flags & WORK_CARRY) ? 0x80 : 0;
-    return shift_result(registers, static_cast<uint8_t>(value >> 1 | carry_in), value & 0x01);
+    return shift_result(registers, static_cast<uint8_t>(value >> 1 | registers.flags.carry << 7),
+                        value & 0x01);
 }
 
 inline uint8_t inc(Registers& registers, uint8_t value) {

@@ -33,8 +33,7 @@ struct Registers {
     uint32_t a;
     uint32_t x;
     uint32_t y;
-    uint32_t work_flags;
-    uint32_t held_status;
+    Flags flags;
     int32_t cycles_left;
 };
 
@@ -50,14 +49,9 @@ inline void load_cycles(Registers& registers) {
     cycles_left_when_counted = cycles_left;
 }
 
-inline uint8_t build_status(const Registers& registers) {
-    return work_to_status[registers.work_flags] | registers.held_status;
-}
+inline uint8_t build_status(const Registers& registers) { return status_from_flags(registers.flags); }
 
-inline void set_status(Registers& registers, uint8_t p) {
-    registers.held_status = p & HELD_STATUS_MASK;
-    registers.work_flags = status_to_work[p];
-}
+inline void set_status(Registers& registers, uint8_t p) { registers.flags = flags_from_status(p); }
 
 inline uint16_t read_vector(const uint8_t* memory, uint16_t vector) {
     return static_cast<uint16_t>(memory[vector] | memory[vector + 1] << 8);

@@ -1,11 +1,12 @@
-// The status register and the working form it takes while instructions run.
+// The status register and the form its flags take while instructions run.
 //
-// P keeps the 6502's layout. While cpu_exec runs, the bits that arithmetic touches (N, Z, V, C) live in
-// `work_flags`, laid out like the low byte of the x86 flags register (sign 7, zero 6, adjust 4, carry 0),
-// and the bits that only a few instructions change (I, D, B, bit 5) live in `held_status`.
+// P keeps the 6502's layout. While cpu_exec runs, the flags that arithmetic sets are kept as the values
+// that define them, so that an instruction stores a result instead of assembling bits: N and Z come from
+// one result word, C is a word of its own (0 or 1), and V is bit 7 of another. The bits that only a few
+// instructions change (I, D, B, bit 5) are held in their places in P. P itself is built only where it is
+// seen: pushed by PHP, BRK and interrupts, and when cpu_exec returns.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace cpu {
@@ -20,43 +21,72 @@ constexpr uint8_t STATUS_BIT_5 = 0x20;
 constexpr uint8_t STATUS_OVERFLOW = 0x40;
 constexpr uint8_t STATUS_NEGATIVE = 0x80;
 
-// The bits of P that are held apart from the working flags.
+// The bits of P that are held in place.
 constexpr uint8_t HELD_STATUS_MASK = 0x3C;
 
-// Bits of the working flags.
+// In the result word, Z is set when the low byte is 0 and N when bit 7 or bit 8 is: an 8-bit result
+// stands for its own N and Z, and bit 8 gives N together with Z, which BIT leaves when A AND M is 0 and
+// M has bit 7 set.
+constexpr uint32_t RESULT_NEGATIVE_BITS = 0x180;
+constexpr uint32_t RESULT_ZERO_BITS = 0xFF;
+constexpr uint32_t OVERFLOW_BIT = 0x80;
+
+struct Flags {
+    uint32_t negative_zero;
+    uint32_t carry;
+    uint32_t overflow;
+    uint32_t held;
+};
+
+// The result word that gives N and Z as the two bits say.
+constexpr uint32_t negative_zero_word(bool negative, bool zero) {
+    return (negative ? 0x100u : 0u) | (zero ? 0u : 1u);
+}
+
+constexpr bool negative(const Flags& flags) { return (flags.negative_zero & RESULT_NEGATIVE_BITS) != 0; }
+constexpr bool zero(const Flags& flags) { return (flags.negative_zero & RESULT_ZERO_BITS) == 0; }
+constexpr bool overflow(const Flags& flags) { return (flags.overflow & OVERFLOW_BIT) != 0; }
+
+constexpr Flags flags_from_status(uint8_t p) {
+    return {negative_zero_word(p & STATUS_NEGATIVE, p & STATUS_ZERO), p & uint32_t{STATUS_CARRY},
+            (p & STATUS_OVERFLOW) ? OVERFLOW_BIT : 0u, p & uint32_t{HELD_STATUS_MASK}};
+}
+
+constexpr uint8_t status_from_flags(const Flags& flags) {
+    return static_cast<uint8_t>((negative(flags) ? STATUS_NEGATIVE : 0) | (zero(flags) ? STATUS_ZERO : 0) |
+                                (overflow(flags) ? STATUS_OVERFLOW : 0) | flags.carry | flags.held);
+}
+
+// What a handler sees in place of P while cpu_exec runs, and may change: N, Z, V and C laid out like the
+// low byte of the x86 flags register (sign 7, zero 6, adjust 4, carry 0). I, D, B and bit 5 stay held
+// by the interpreter.
 constexpr uint8_t WORK_CARRY = 0x01;
 constexpr uint8_t WORK_OVERFLOW = 0x10;
 constexpr uint8_t WORK_ZERO = 0x40;
 constexpr uint8_t WORK_NEGATIVE = 0x80;
 
-constexpr uint8_t status_to_work_rule(uint8_t p) {
-    // I is copied into bit 1 as well; nothing reads it back.
-    return (p & STATUS_NEGATIVE) | ((p & STATUS_ZERO) << 5) | ((p & STATUS_OVERFLOW) >> 2) |
-           ((p & STATUS_INTERRUPT_DISABLE) >> 1) | (p & STATUS_CARRY);
+constexpr uint8_t working_form(const Flags& flags) {
+    return static_cast<uint8_t>((negative(flags) ? WORK_NEGATIVE : 0) | (zero(flags) ? WORK_ZERO : 0) |
+                                (overflow(flags) ? WORK_OVERFLOW : 0) | flags.carry);
 }
 
-constexpr uint8_t work_to_status_rule(uint8_t work) {
-    return (work & WORK_NEGATIVE) | ((work & WORK_ZERO) >> 5) | ((work & WORK_OVERFLOW) << 2) |
-           (work & WORK_CARRY);
+constexpr void take_working_form(Flags& flags, uint8_t work) {
+    flags.negative_zero = negative_zero_word(work & WORK_NEGATIVE, work & WORK_ZERO);
+    flags.carry = work & WORK_CARRY;
+    flags.overflow = (work & WORK_OVERFLOW) ? OVERFLOW_BIT : 0u;
 }
-
-template <uint8_t (*rule)(uint8_t)>
-constexpr std::array<uint8_t, 256> conversion_table() {
-    std::array<uint8_t, 256> table{};
-    for (int value = 0; value < 256; value++) table[value] = rule(static_cast<uint8_t>(value));
-    return table;
-}
-
-inline constexpr std::array<uint8_t, 256> status_to_work = conversion_table<status_to_work_rule>();
-inline constexpr std::array<uint8_t, 256> work_to_status = conversion_table<work_to_status_rule>();
 
 constexpr bool conversions_round_trip() {
     for (int p = 0; p < 256; p++) {
-        if ((work_to_status[status_to_work[p]] | (p & HELD_STATUS_MASK)) != p) return false;
+        Flags flags = flags_from_status(static_cast<uint8_t>(p));
+        if (status_from_flags(flags) != p) return false;
+        take_working_form(flags, working_form(flags));
+        if (status_from_flags(flags) != p) return false;
     }
     return true;
 }
-// A run of instructions that changes no flag must hand back all eight bits of P, B and bit 5 included.
+// A run of instructions that changes no flag must hand back all eight bits of P, B and bit 5 included,
+// and so must a handler call that leaves the working form as it found it.
 static_assert(conversions_round_trip());
 
 }  // namespace cpu

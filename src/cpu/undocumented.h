@@ -37,7 +37,7 @@ inline uint8_t sax(const Registers& registers) { return static_cast<uint8_t>(reg
 // ANC: AND, with the carry taking the result's bit 7 as if it had been shifted out.
 inline void anc(Registers& registers, uint8_t value) {
     and_(registers, value);
-    set_flags(registers, WORK_CARRY, (registers.a & 0x80) ? WORK_CARRY : 0);
+    registers.flags.carry = registers.a >> 7;
 }
 
 // ALR: AND, then LSR of the accumulator.
@@ -48,12 +48,11 @@ inline void alr(Registers& registers, uint8_t value) {
 // ARR: AND, then ROR of the accumulator, with C from bit 6 of the result and V from bit 6 XOR bit 5, as
 // the adder that the processor runs alongside leaves them.
 inline void arr(Registers& registers, uint8_t value) {
-    uint8_t carry_in = (registers.work_flags & WORK_CARRY) ? 0x80 : 0;
-    uint8_t result = static_cast<uint8_t>((registers.a & value) >> 1 | carry_in);
-    registers.a = result;
-    set_flags(registers, WORK_NEGATIVE | WORK_ZERO | WORK_OVERFLOW | WORK_CARRY,
-              negative_zero_bits(result) | ((result & 0x40) ? WORK_CARRY : 0) |
-                  (((result >> 6) ^ (result >> 5)) & 1 ? WORK_OVERFLOW : 0));
+    uint8_t result = static_cast<uint8_t>((registers.a & value) >> 1 | registers.flags.carry << 7);
+    lda(registers, result);
+    registers.flags.carry = (result >> 6) & 1;
+    // Bit 6 XOR bit 5, moved up to bit 7.
+    registers.flags.overflow = (result ^ result << 1) << 1;
 }
 
 // AXS: X = (A AND X) - M, with the flags of a compare (no borrow in).
