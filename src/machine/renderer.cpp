@@ -11,11 +11,14 @@
 FrameBuffer* frame_buffer = nullptr;
 RendererBindings renderer_bindings;
 
+static FrameBuffer* own_frame_buffer = nullptr;
+
 int frame_buffer_create() {
-    frame_buffer = new (std::nothrow) FrameBuffer{};
-    if (frame_buffer == nullptr) {
+    own_frame_buffer = new (std::nothrow) FrameBuffer{};
+    if (own_frame_buffer == nullptr) {
         return 0;
     }
+    frame_buffer = own_frame_buffer;
     current_line = 0;
     span_start = 0;
     span_scroll_address = 0;
@@ -27,8 +30,15 @@ int frame_buffer_create() {
 
 void frame_buffer_destroy() {
     renderer_unbind();
-    delete frame_buffer;
+    delete own_frame_buffer;
+    own_frame_buffer = nullptr;
     frame_buffer = nullptr;
+}
+
+void frame_buffer_draw_into(FrameBuffer* buffer) {
+    FrameBuffer* next = buffer != nullptr ? buffer : own_frame_buffer;
+    if (frame_buffer != nullptr && renderer_bindings.frame == frame_buffer) renderer_bindings.frame = next;
+    frame_buffer = next;
 }
 
 int renderer_bind(FrameBuffer* buffer, uint8_t* cpu_space, uint8_t* ppu_space, uint8_t* sprite_ram) {

@@ -13,10 +13,15 @@ struct FrameBuffer {
     uint8_t pixels[FRAME_BUFFER_SIZE];  // row after row, 256 bytes a row
 };
 
+// The buffer the renderer draws the frame into: its own, made by frame_buffer_create, or one the video
+// output lends it (frame_buffer_draw_into).
 extern FrameBuffer* frame_buffer;
 
 int frame_buffer_create();
 void frame_buffer_destroy();
+// From now on the frame is drawn into `buffer`, which stays valid until the next call; null goes back to
+// the renderer's own buffer.
+void frame_buffer_draw_into(FrameBuffer* buffer);
 int renderer_bind(FrameBuffer* buffer, uint8_t* cpu_space, uint8_t* ppu_space, uint8_t* sprite_ram);
 void renderer_unbind();
 // Draws lines first to last inclusive; nothing when first > last. The band starts at the scroll address

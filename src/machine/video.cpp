@@ -1,6 +1,10 @@
-// The picture on the screen: the frame buffer's palette indices are copied into frame_bitmap, shown
-// through host_palette, whose entries 0-63 follow the NES palette memory at $3F00.
+// The picture on the screen: frame_bitmap holds the last finished frame's palette indices, shown through
+// host_palette, whose entries 0-63 follow the NES palette memory at $3F00. The renderer draws each frame
+// into a second bitmap, which becomes frame_bitmap when the frame is finished, so that no frame is
+// copied and frame_bitmap stays whole (for the screen, the menu, pause and screenshots) while the next
+// frame is drawn.
 #include <cstring>
+#include <utility>
 
 #include "machine/machine.h"
 #include "machine/renderer.h"
@@ -10,6 +14,8 @@
 
 Bitmap* frame_bitmap = nullptr;
 Palette host_palette;
+
+static Bitmap* next_frame_bitmap = nullptr;  // the one the renderer draws into once the first frame is shown
 
 static std::string video_cfg_path;
 
@@ -25,7 +31,11 @@ int video_open(const std::string& cfg_path) {
         return 0;
     }
     frame_bitmap = bitmap_create(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (frame_bitmap == nullptr) {
+    next_frame_bitmap = bitmap_create(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (frame_bitmap == nullptr || next_frame_bitmap == nullptr) {
+        bitmap_destroy(frame_bitmap);
+        bitmap_destroy(next_frame_bitmap);
+        frame_bitmap = next_frame_bitmap = nullptr;
         screen_close();
         return 0;
     }
@@ -36,12 +46,29 @@ int video_open(const std::string& cfg_path) {
     return 1;
 }
 
+// The bitmaps have the frame buffer's width, so their rows follow each other as the buffer's do.
+static FrameBuffer* frame_buffer_over(Bitmap* bitmap) {
+    return reinterpret_cast<FrameBuffer*>(bitmap->row(0));
+}
+
+static bool drawing_into_next_frame_bitmap() {
+    return frame_buffer != nullptr && next_frame_bitmap != nullptr &&
+           frame_buffer == frame_buffer_over(next_frame_bitmap);
+}
+
 void video_close() {
     config_select_file(video_cfg_path);
+    // The renderer goes on in its own buffer, with the frame it was drawing.
+    if (drawing_into_next_frame_bitmap()) {
+        frame_buffer_draw_into(nullptr);
+        if (frame_buffer != nullptr)
+            std::memcpy(frame_buffer->pixels, next_frame_bitmap->row(0), FRAME_BUFFER_SIZE);
+    }
     // The screen stops showing frame_bitmap before it goes.
     screen_close();
     bitmap_destroy(frame_bitmap);
-    frame_bitmap = nullptr;
+    bitmap_destroy(next_frame_bitmap);
+    frame_bitmap = next_frame_bitmap = nullptr;
     video_cfg_path.clear();
 }
 
@@ -92,8 +119,15 @@ void frame_present() {
     if (menu_visible && screen_presented() == frame_bitmap) {
         blit(frame_bitmap, screen_bitmap(), 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
-    // frame_bitmap has the frame buffer's width, so its rows follow each other as the buffer's do.
-    std::memcpy(frame_bitmap->row(0), frame_buffer->pixels, FRAME_BUFFER_SIZE);
+    if (drawing_into_next_frame_bitmap()) {
+        std::swap(frame_bitmap->pixels, next_frame_bitmap->pixels);
+    } else {
+        // The first frame since the video opened was drawn in the renderer's own buffer; from here on the
+        // renderer draws into the bitmaps, starting from this frame as it would in its own buffer.
+        std::memcpy(frame_bitmap->row(0), frame_buffer->pixels, FRAME_BUFFER_SIZE);
+        std::memcpy(next_frame_bitmap->row(0), frame_buffer->pixels, FRAME_BUFFER_SIZE);
+    }
+    frame_buffer_draw_into(frame_buffer_over(next_frame_bitmap));
     if (menu_visible) {
         overlay_present();
     } else {

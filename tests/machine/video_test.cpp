@@ -123,6 +123,33 @@ TEST_F(VideoTest, APresentedFrameReachesTheScreenUnchanged) {
     }
 }
 
+// The renderer draws the next frame beside the shown one: frame_bitmap, which the screen, the menu, pause
+// and screenshots use, holds the last finished frame whole while the next is drawn, until it is
+// presented in its turn.
+TEST_F(VideoTest, TheNextFrameIsDrawnBesideTheFinishedOne) {
+    auto frame_of = [](uint8_t value) { return std::vector<uint8_t>(FRAME_BUFFER_SIZE, value); };
+    std::fill(std::begin(frame_buffer->pixels), std::end(frame_buffer->pixels), uint8_t{1});
+    frame_present();
+    for (uint8_t next = 2; next <= 4; next++) {
+        SCOPED_TRACE(testing::Message() << "frame " << int(next));
+        // The upper half of the next frame drawn: the finished frame is still the one shown.
+        std::fill(frame_buffer->pixels, frame_buffer->pixels + FRAME_BUFFER_SIZE / 2, next);
+        EXPECT_EQ(frame_bitmap->pixels, frame_of(next - 1));
+        std::fill(frame_buffer->pixels + FRAME_BUFFER_SIZE / 2, std::end(frame_buffer->pixels), next);
+        frame_present();
+        EXPECT_EQ(screen_presented(), frame_bitmap);
+        EXPECT_EQ(frame_bitmap->pixels, frame_of(next));
+    }
+    // Once the video is closed the renderer goes on in its own buffer, with the frame it was drawing.
+    std::fill(frame_buffer->pixels, frame_buffer->pixels + 256, uint8_t{9});
+    video_close();
+    ASSERT_NE(frame_buffer, nullptr);
+    EXPECT_TRUE(std::all_of(frame_buffer->pixels, frame_buffer->pixels + 256,
+                            [](uint8_t value) { return value == 9; }));
+    frame_buffer->pixels[FRAME_BUFFER_SIZE - 1] = 5;
+    ASSERT_EQ(video_open(directory + "/cfg.ini"), 1);
+}
+
 TEST_F(VideoTest, WithTheMenuVisibleTheBarAndPointerAreDrawnOverTheFrame) {
     run_script("0 mouse 100 120\n");
     bitmap_clear(screen_bitmap(), 0);
