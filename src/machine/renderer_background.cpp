@@ -32,15 +32,30 @@ struct Band {
 // the mask lets the background show in. Covering: every pixel is written, transparent and hidden ones as
 // 0; otherwise palette 0 colour 0 is left out, the only transparent value (colour 0 of palettes 1-3 shows
 // the backdrop but still covers the sprites behind the background), and hidden pixels are not written.
+// With `cut_stored_whole` (covering only), a column the line's edge cuts is stored as a whole word at the
+// edge, 0 in the lanes past the cut: for a band whose columns next to it are drawn afterwards, which
+// write those lanes again.
 //
 // Inlined into the band's loop: a game that moves the scroll on every line draws bands of one line, 33
 // tile columns a line, and there the call cost about as much as the drawing.
-template <bool covering>
+template <bool covering, bool cut_stored_whole = false>
 [[gnu::always_inline]] inline void draw_tile_column(uint8_t* line_pixels, int x, int height,
                                                     const uint8_t* pattern, int palette_bits,
                                                     uint64_t shown) {
+    static_assert(covering || !cut_stored_whole, "only a covering pass writes every lane");
     const PlaneSpread& spread = plane_spreads.left_to_right;
     uint64_t palette_lanes = static_cast<uint64_t>(palette_bits) * EVERY_LANE;
+    if constexpr (cut_stored_whole) {
+        if (x <= -8 || x >= FRAME_WIDTH) return;
+        int right_shift = x < 0 ? -8 * x : 0;
+        int left_shift = x > FRAME_WIDTH - 8 ? 8 * (x - (FRAME_WIDTH - 8)) : 0;
+        uint8_t* at = line_pixels + std::clamp(x, 0, FRAME_WIDTH - 8);
+        for (int row = 0; row < height; row++, at += FRAME_WIDTH) {
+            uint64_t pixels = (row_colours(spread, pattern[row], pattern[row + 8]) | palette_lanes) & shown;
+            store_pixels(at, pixels >> right_shift << left_shift);
+        }
+        return;
+    }
     bool colour0_drawn = covering || palette_bits != 0;
     uint64_t writable = covering ? ~uint64_t{0} : shown;
     bool whole_word = colour0_drawn && writable == ~uint64_t{0} && x >= 0 && x <= FRAME_WIDTH - 8;
@@ -66,7 +81,7 @@ template <bool covering>
 enum class TilePatterns { table, latched, extended };
 
 // Tile columns column_begin to column_end - 1 of a band, each tile looked up and drawn on its own.
-template <bool covering, TilePatterns source>
+template <bool covering, TilePatterns source, bool cut_stored_whole = false>
 void draw_band_columns(const Band& band, int nametable, int scroll_x, const uint8_t* patterns,
                        int first_column, int column_begin, int column_end) {
     constexpr bool latched = source == TilePatterns::latched;
@@ -97,8 +112,9 @@ void draw_band_columns(const Band& band, int nametable, int scroll_x, const uint
             palette_bits = (attribute >> 6) * 4;
         }
         if (!latched || x < FRAME_WIDTH) {
-            draw_tile_column<covering>(line_pixels, x, band.height, patterns + tile * 16 + band.pattern_row,
-                                       palette_bits, lanes_from_column(x, first_column));
+            draw_tile_column<covering, cut_stored_whole>(line_pixels, x, band.height,
+                                                         patterns + tile * 16 + band.pattern_row,
+                                                         palette_bits, lanes_from_column(x, first_column));
         }
         if constexpr (latched) pattern_latch_fetch(pattern_table, tile, band.pattern_row);
         tile_column++;
@@ -156,13 +172,15 @@ void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* pat
             band, nametable, scroll_x, patterns, first_column, 0,
             source == TilePatterns::latched ? TILE_COLUMNS_FETCHED : TILE_COLUMNS_DRAWN);
     } else {
-        // The columns that lie wholly on the line and in its shown part are drawn whole; the ones the fine
-        // scroll cuts or the mask hides at the edges are drawn as any other.
+        // The columns that lie wholly on the line and in its shown part are drawn whole, after the ones the
+        // fine scroll cuts or the mask hides at the edges, which are drawn as any other but stored whole.
         int fine_x = scroll_x & 7;
         int whole_begin = (first_column + fine_x + 7) >> 3;
         int whole_end = TILE_COLUMNS_DRAWN - 1;  // the 33rd column is cut or lies past the line
-        draw_band_columns<covering, source>(band, nametable, scroll_x, patterns, first_column, 0,
-                                            whole_begin);
+        draw_band_columns<covering, source, true>(band, nametable, scroll_x, patterns, first_column,
+                                                  whole_end, TILE_COLUMNS_DRAWN);
+        draw_band_columns<covering, source, true>(band, nametable, scroll_x, patterns, first_column, 0,
+                                                  whole_begin);
         const uint8_t* pattern_rows = patterns + band.pattern_row;
         uint8_t* at = frame_row(band.line) + 8 * whole_begin - fine_x;
         int tile_column = (scroll_x >> 3) + whole_begin;
@@ -173,8 +191,6 @@ void draw_band(const Band& band, int nametable, int scroll_x, const uint8_t* pat
         draw_whole_tiles(at + 8 * in_first_table, band.height, nametable_slots[nametable ^ 1], band.tile_row,
                          (tile_column + in_first_table) & 31, whole_end - whole_begin - in_first_table,
                          pattern_rows);
-        draw_band_columns<covering, source>(band, nametable, scroll_x, patterns, first_column, whole_end,
-                                            TILE_COLUMNS_DRAWN);
     }
 }
 
