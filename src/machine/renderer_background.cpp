@@ -133,6 +133,25 @@ uint32_t pair_palettes(const uint8_t* table, int tile_row) {
     return static_cast<uint32_t>(quarters | quarters >> 16);
 }
 
+// The low plane's spread with a background palette's bits already in every lane (palette x 4 + colour
+// bit 0), so that a whole tile's row is two lookups and one OR.
+struct PaletteSpreads {
+    uint64_t low[4][256];
+};
+
+constexpr PaletteSpreads make_palette_spreads() {
+    PaletteSpreads spreads{};
+    for (int palette = 0; palette < 4; palette++) {
+        for (int plane = 0; plane < 256; plane++) {
+            spreads.low[palette][plane] =
+                plane_spreads.left_to_right.low[plane] | static_cast<uint64_t>(palette * 4) * EVERY_LANE;
+        }
+    }
+    return spreads;
+}
+
+constexpr PaletteSpreads palette_spreads = make_palette_spreads();
+
 // `count` tiles of one nametable row, from tile column `tile_column` on, drawn whole at `at` and the
 // columns to its right: every pixel lies on the line and is shown, so each pattern row is one store. A
 // game that moves its scroll every few lines draws bands of a line or two, where looking up the tile, its
@@ -141,17 +160,16 @@ uint32_t pair_palettes(const uint8_t* table, int tile_row) {
 template <int height>
 void draw_whole_tiles(uint8_t* at, const uint8_t* table, int tile_row, int tile_column, int count,
                       const uint8_t* pattern_rows) {
-    const PlaneSpread& spread = plane_spreads.left_to_right;
+    const uint64_t* high = plane_spreads.left_to_right.high;
     const uint8_t* tiles = table + tile_row * 32;
     uint32_t palettes = pair_palettes(table, tile_row);
     for (unsigned column = tile_column; column < static_cast<unsigned>(tile_column + count);
          column++, at += 8) {
-        uint64_t palette_lanes = ((palettes >> (column & ~1u)) & 3) * (4 * EVERY_LANE);
+        const uint64_t* low = palette_spreads.low[(palettes >> (column & ~1u)) & 3];
         const uint8_t* pattern = pattern_rows + size_t{tiles[column]} * 16;
 #pragma GCC unroll 8
         for (int row = 0; row < height; row++) {
-            store_pixels(at + row * FRAME_WIDTH,
-                         row_colours(spread, pattern[row], pattern[row + 8]) | palette_lanes);
+            store_pixels(at + row * FRAME_WIDTH, low[pattern[row]] | high[pattern[row + 8]]);
         }
     }
 }
