@@ -71,6 +71,23 @@ void BM_ApuMusicFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ApuMusicFrame);
 
+// Timers of a few samples and less, which every sample steps: the noise's highest pitch and a high
+// triangle, as a racing game's engine sounds them, 16-bit through the output filter.
+void BM_ApuShortTimersFrame(benchmark::State& state) {
+    run_frames(state,
+               {
+                   {0x4015, 0x0C},
+                   {0x4008, 0xFF},
+                   {0x400A, 0x35},
+                   {0x400B, 0x00},  // triangle, timer $35: 54 cycles a step
+                   {0x400C, 0x3F},
+                   {0x400E, 0x00},
+                   {0x400F, 0x00},  // noise, 4 cycles a step
+               },
+               16);
+}
+BENCHMARK(BM_ApuShortTimersFrame);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -44,18 +44,24 @@ int32_t channel_rest(ApuNoise&, int32_t) { return 0; }
 
 inline int32_t channel_held(const ApuNoise& noise) { return noise.output; }
 
-inline int32_t channel_sample(ApuNoise& noise, int32_t rate) {
-    noise.phase -= rate;
-    if (noise.phase >= 0) return noise.output;
-    // As many register steps as period additions bring the phase back to 0 or above.
-    int32_t steps = 0;
-    do {
-        noise.phase += noise.period;
-        steps += 1;
-    } while (noise.phase < 0);
+// One step of the register as shift_register_run makes it, the fed-back bit being bit 0 XOR the tap bit.
+inline void channel_step_when(ApuNoise& noise, bool due) {
+    const auto shift = static_cast<uint32_t>(noise_shift);
+    const uint32_t fed = (shift ^ ((shift & noise.tap) != 0 ? 1u : 0u)) & 1;
+    noise_shift = static_cast<int32_t>(due ? (shift >> 1) | (fed << 14) : shift);
+    const int32_t level = (shift & 1) != 0 ? 0 : level_of(envelope_volume(noise));
+    noise.output = due ? level : noise.output;
+}
+
+inline void channel_steps(ApuNoise& noise, int32_t steps) {
     const int32_t sounding_steps = steps - shift_register_run(noise.tap, steps);
     const int32_t level = level_of(envelope_volume(noise));
     noise.output = steps == 1 ? level * sounding_steps : level * sounding_steps / steps;
+}
+
+inline int32_t channel_sample(ApuNoise& noise, int32_t rate) {
+    const int32_t steps = timer_steps(noise, rate);
+    if (steps != 0) channel_steps(noise, steps);
     return noise.output;
 }
 

@@ -4,6 +4,8 @@
 
 namespace {
 int32_t staircase(uint8_t step) { return step < 16 ? 15 - step : step - 16; }
+
+int32_t step_level(uint8_t step) { return level_of(staircase(step)); }
 }  // namespace
 
 void triangle_quarter_frame(ApuTriangle& triangle) {
@@ -25,8 +27,19 @@ int32_t channel_rest(ApuTriangle& triangle, int32_t) { return triangle.output; }
 
 inline int32_t channel_held(const ApuTriangle& triangle) { return triangle.output; }
 
+inline void channel_steps(ApuTriangle& triangle, int32_t steps) {
+    sequencer_steps<32>(triangle, steps, step_level);
+}
+
+inline void channel_step_when(ApuTriangle& triangle, bool due) {
+    const auto next = static_cast<uint8_t>((triangle.step + 1) & 31);
+    const int32_t level = step_level(next);
+    triangle.step = due ? next : triangle.step;
+    triangle.output = due ? level : triangle.output;
+}
+
 inline int32_t channel_sample(ApuTriangle& triangle, int32_t rate) {
-    return sequencer_sample<32>(triangle, rate, [](uint8_t step) { return level_of(staircase(step)); });
+    return sequencer_sample<32>(triangle, rate, step_level);
 }
 
 int32_t apu_triangle_sample(ApuTriangle& triangle) {

@@ -67,22 +67,37 @@ void length_clock(Channel& channel) {
     if (channel.hold == 0 && channel.length > 0) channel.length -= 1;
 }
 
-// One sample of a sequencer stepped by its timer (`STEPS` a cycle, a power of two), `step_level` giving
-// the level of each step. A period longer than a sample repeats the last level until the next step;
-// several steps inside one sample give their average.
+// The sequencer of `STEPS` a cycle (a power of two) moved on by `steps`, at least one, within one
+// sample, `step_level` giving the level of each step: the sample plays their average.
 template <int32_t STEPS, typename Channel, typename StepLevel>
-inline int32_t sequencer_sample(Channel& channel, int32_t rate, StepLevel step_level) {
-    channel.phase -= rate;
-    if (channel.phase >= 0) return channel.output;
+inline void sequencer_steps(Channel& channel, int32_t steps, StepLevel step_level) {
     int32_t total = 0;
-    int32_t steps = 0;
-    do {
-        channel.phase += channel.period;
+    for (int32_t left = steps; left > 0; --left) {
         channel.step = static_cast<uint8_t>((channel.step + 1) & (STEPS - 1));
         total += step_level(channel.step);
-        steps += 1;
-    } while (channel.phase < 0);
+    }
     channel.output = steps == 1 ? total : total / steps;
+}
+
+// The steps the timer (a 16.16 phase counted down by `rate` a sample) makes in the next sample: as many
+// as period additions bring the phase back to 0 or above.
+template <typename Channel>
+inline int32_t timer_steps(Channel& channel, int32_t rate) {
+    channel.phase -= rate;
+    int32_t steps = 0;
+    while (channel.phase < 0) {
+        channel.phase += channel.period;
+        steps += 1;
+    }
+    return steps;
+}
+
+// One sample of a sequencer stepped by its timer. A period longer than a sample repeats the last level
+// until the next step; several steps inside one sample give their average.
+template <int32_t STEPS, typename Channel, typename StepLevel>
+inline int32_t sequencer_sample(Channel& channel, int32_t rate, StepLevel step_level) {
+    const int32_t steps = timer_steps(channel, rate);
+    if (steps != 0) sequencer_steps<STEPS>(channel, steps, step_level);
     return channel.output;
 }
 
@@ -95,10 +110,20 @@ inline int32_t sequencer_sample(Channel& channel, int32_t rate, StepLevel step_l
 // and a channel whose sequence plays one level over several steps (the pulses' duty cycle) also:
 //   channel_alike_steps(channel)     how many of its next steps play the level it holds
 //   channel_skip_steps(channel, n)   its sequencer moved on by n such steps
+// and a channel whose every step plays a level of its own (triangle, noise) also:
+//   channel_steps(channel, n)        its sequencer moved on by n steps, at least one, within one sample,
+//                                    and its level theirs, as channel_sample makes them
+//   channel_step_when(channel, due)  the same for one step when `due`, nothing otherwise, made without a
+//                                    branch
 template <typename Channel>
 concept RepeatsLevels = requires(Channel& channel) {
     channel_alike_steps(channel);
     channel_skip_steps(channel, 0);
+};
+template <typename Channel>
+concept StepsWithoutBranch = requires(Channel& channel) {
+    channel_steps(channel, 1);
+    channel_step_when(channel, true);
 };
 
 // The sample loop of every channel, written once and instantiated in each channel's file so that the
@@ -110,6 +135,36 @@ concept RepeatsLevels = requires(Channel& channel) {
 // Timers shorter than this many samples are made sample by sample in a channel whose every step changes
 // its level.
 constexpr int32_t SHORT_RUN_RATES = 4;
+
+// The samples of a channel whose timer lasts less than a few samples, the steps of each counted without
+// a loop or a branch that could not be foreseen: `whole` steps a sample, and one more when the phase left
+// runs out too. A timer of a sample or longer makes no whole step (it runs out at most once a sample);
+// for a shorter one the count holds once the phase lies inside one period, where a step leaves it.
+template <int32_t WEIGHT, typename Channel>
+inline void add_short_timer(Channel& local, int32_t* mix, int32_t count, int32_t rate) {
+    const int32_t whole = rate / local.period;
+    const int32_t left_over = whole * local.period - rate;
+    int32_t index = 0;
+    while (index < count && (local.phase < 0 || (whole != 0 && local.phase >= local.period)))
+        mix[index++] += WEIGHT * channel_sample(local, rate);
+    if (whole == 0) {
+        for (; index < count; ++index) {
+            local.phase += left_over;
+            const bool due = local.phase < 0;
+            local.phase += due ? local.period : 0;
+            channel_step_when(local, due);
+            mix[index] += WEIGHT * local.output;
+        }
+        return;
+    }
+    for (; index < count; ++index) {
+        local.phase += left_over;
+        const bool more = local.phase < 0;
+        local.phase += more ? local.period : 0;
+        channel_steps(local, whole + more);
+        mix[index] += WEIGHT * local.output;
+    }
+}
 
 template <int32_t WEIGHT, typename Channel>
 inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
@@ -125,6 +180,11 @@ inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
     if (local.period < (RepeatsLevels<Channel> ? 1 : SHORT_RUN_RATES) * rate) {
         // A timer that runs out in every sample leaves no run to take at once, and runs of a few samples
         // cost more to find (a division, a loop of unforeseen length) than they save.
+        if constexpr (StepsWithoutBranch<Channel>) {
+            add_short_timer<WEIGHT>(local, mix, count, rate);
+            channel = local;
+            return;
+        }
         for (int32_t index = 0; index < count; ++index) mix[index] += WEIGHT * channel_sample(local, rate);
         channel = local;
         return;

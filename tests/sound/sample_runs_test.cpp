@@ -89,31 +89,43 @@ TEST_F(SampleRuns, TriangleNoiseAndDmcAsSampleBySample) {
     const struct {
         const char* what;
         Writes start;
+        std::vector<Writes> between;
     } cases[] = {
-        {"triangle timer $100", {{0x4015, 0x04}, {0x4008, 0xFF}, {0x400A, 0x00}, {0x400B, 0x09}}},
-        {"triangle timer $28", {{0x4015, 0x04}, {0x4008, 0xFF}, {0x400A, 0x28}, {0x400B, 0x08}}},
-        {"noise period 4", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x04}, {0x400F, 0x08}}},
-        {"noise period 12, short", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x8C}, {0x400F, 0x08}}},
-        {"DMC rate 0, looping", {{0x4010, 0x40}, {0x4012, 0x00}, {0x4013, 0x01}, {0x4015, 0x10}}},
-        {"DMC rate 15, looping", {{0x4010, 0x4F}, {0x4012, 0x00}, {0x4013, 0x01}, {0x4015, 0x10}}},
+        {"triangle timer $100", {{0x4015, 0x04}, {0x4008, 0xFF}, {0x400A, 0x00}, {0x400B, 0x09}}, {}},
+        // Timers of one to four samples step at most once a sample; a shorter one several times.
+        {"triangle timer $28", {{0x4015, 0x04}, {0x4008, 0xFF}, {0x400A, 0x28}, {0x400B, 0x08}}, {}},
+        {"triangle timer $60", {{0x4015, 0x04}, {0x4008, 0xFF}, {0x400A, 0x60}, {0x400B, 0x08}}, {}},
+        {"triangle timer $10", {{0x4015, 0x04}, {0x4008, 0xFF}, {0x400A, 0x10}, {0x400B, 0x08}}, {}},
+        {"noise period 4", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x04}, {0x400F, 0x08}}, {}},
+        {"noise period 12, short", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x8C}, {0x400F, 0x08}}, {}},
+        {"noise of 96 cycles a step", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x05}, {0x400F, 0x08}}, {}},
+        {"noise of 8 cycles a step", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x01}, {0x400F, 0x08}}, {}},
+        // A period shortened below a sample while the phase left is longer than the new period, and
+        // lengthened again.
+        {"noise of 160 and 4 cycles a step, short",
+         {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x87}, {0x400F, 0x08}},
+         {{{0x400E, 0x80}}, {{0x400E, 0x87}}}},
+        {"DMC rate 0, looping", {{0x4010, 0x40}, {0x4012, 0x00}, {0x4013, 0x01}, {0x4015, 0x10}}, {}},
+        {"DMC rate 15, looping", {{0x4010, 0x4F}, {0x4012, 0x00}, {0x4013, 0x01}, {0x4015, 0x10}}, {}},
     };
     for (const auto& test_case : cases) {
         start(test_case.start);
         const std::string what = test_case.what;
         if (what.starts_with("triangle"))
             expect_blocks_match<ApuTriangle>(
-                what, apu->triangle, {}, apu_triangle_add, apu_triangle_sample, TRIANGLE_WEIGHT,
-                [](const ApuTriangle& triangle) {
+                what, apu->triangle, test_case.between, apu_triangle_add, apu_triangle_sample,
+                TRIANGLE_WEIGHT, [](const ApuTriangle& triangle) {
                     return Position{triangle.phase, triangle.output, triangle.step, 0};
                 });
         else if (what.starts_with("noise"))
-            expect_blocks_match<ApuNoise>(what, apu->noise, {}, apu_noise_add, apu_noise_sample, NOISE_WEIGHT,
-                                          [](const ApuNoise& noise) {
+            expect_blocks_match<ApuNoise>(what, apu->noise, test_case.between, apu_noise_add,
+                                          apu_noise_sample, NOISE_WEIGHT, [](const ApuNoise& noise) {
                                               return Position{noise.phase, noise.output, 0, noise_shift};
                                           });
         else
             expect_blocks_match<ApuDmc>(
-                what, apu->dmc, {}, apu_dmc_add, apu_dmc_sample, DMC_WEIGHT, [](const ApuDmc& dmc) {
+                what, apu->dmc, test_case.between, apu_dmc_add, apu_dmc_sample, DMC_WEIGHT,
+                [](const ApuDmc& dmc) {
                     return Position{dmc.phase, dmc.regs[1], dmc.bits_remaining, dmc.address};
                 });
     }
