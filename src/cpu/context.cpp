@@ -15,6 +15,10 @@ uint32_t elapsed_cycles = 0;
 int32_t cycles_left_when_counted = 0;
 uint32_t lasting_effects = 0;
 bool read_left_no_trace = false;
+uint32_t handler_call_negative_zero = 0;
+uint32_t handler_call_carry = 0;
+uint32_t handler_call_overflow = 0;
+bool handler_call_in_progress = false;
 LoopWatch loop_watch = {NO_LOOP_SEEN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 void interrupt_sequence(uint16_t vector) {
@@ -24,13 +28,38 @@ void interrupt_sequence(uint16_t vector) {
     context.pc = read_vector(context.memory, vector);
 }
 
+// Held by the operations a handler may call that look at P or change it: during a handler call, P's place
+// in the context holds the working form while they run (state.h).
+class StatusInPlace {
+public:
+    StatusInPlace() {
+        if (!handler_call_in_progress) return;
+        context.p = working_form({handler_call_negative_zero, handler_call_carry, handler_call_overflow, 0});
+    }
+    ~StatusInPlace() {
+        if (!handler_call_in_progress) return;
+        Flags flags{};
+        take_working_form(flags, context.p);
+        handler_call_negative_zero = flags.negative_zero;
+        handler_call_carry = flags.carry;
+        handler_call_overflow = flags.overflow;
+    }
+    StatusInPlace(const StatusInPlace&) = delete;
+    StatusInPlace& operator=(const StatusInPlace&) = delete;
+};
+
 }  // namespace cpu
 
 using cpu::context;
+using cpu::StatusInPlace;
 
-void cpu_get_context(CpuContext* copy) { *copy = context; }
+void cpu_get_context(CpuContext* copy) {
+    StatusInPlace status;
+    *copy = context;
+}
 
 void cpu_set_context(const CpuContext* copy) {
+    StatusInPlace status;
     // Marks made for one memory and its handlers say nothing about another's.
     if (copy->memory != context.memory || copy->read_handlers != context.read_handlers ||
         copy->write_handlers != context.write_handlers) {
@@ -48,6 +77,7 @@ void cpu_mark_plain_pages(uint32_t first_page, uint32_t last_page, uint32_t acce
 int cpu_context_size() { return static_cast<int>(sizeof(CpuContext)); }
 
 void cpu_reset() {
+    StatusInPlace status;
     context.a = 0;
     context.x = 0;
     context.y = 0;
@@ -58,11 +88,13 @@ void cpu_reset() {
 }
 
 int cpu_nmi() {
+    StatusInPlace status;
     cpu::interrupt_sequence(cpu::NMI_VECTOR);
     return 0;
 }
 
 int cpu_irq() {
+    StatusInPlace status;
     // With I set the request waits; CLI, an RTI that pulls I clear, or a later request takes it.
     if (context.p & cpu::STATUS_INTERRUPT_DISABLE) {
         context.irq_pending = 1;

@@ -38,7 +38,9 @@ void count_cycles() {
     if (entry == nullptr) return context.memory[address];
     read_left_no_trace = false;
     count_cycles();
+    handler_call_in_progress = true;
     uint8_t value = static_cast<uint8_t>(entry->handler(address, entry));
+    handler_call_in_progress = false;
     // What the handler left of the budget (it may have released the timeslice) is counted from here.
     cycles_left_when_counted = cycles_left;
     if (!read_left_no_trace) lasting_effects++;
@@ -52,7 +54,9 @@ void count_cycles() {
         return;
     }
     count_cycles();
+    handler_call_in_progress = true;
     entry->handler(address, value, entry);
+    handler_call_in_progress = false;
     cycles_left_when_counted = cycles_left;
 }
 

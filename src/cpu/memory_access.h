@@ -23,17 +23,19 @@ inline uint16_t fetch_word(Registers& registers) {
     return static_cast<uint16_t>(low | fetch_byte(registers) << 8);
 }
 
-// A handler sees the running registers in the context (with the working flags where P belongs) and may
-// change them; the interpreter takes them back when it returns. The cycle counts are brought up to date
-// by the calls through the lists themselves (handler_calls.cpp), so that cpu_exec holds nothing of them
-// but its budget.
+// A handler sees the running registers in the context (with the working flags where P belongs, state.h)
+// and may change them; the interpreter takes them back when it returns. The cycle counts are brought up
+// to date by the calls through the lists themselves (handler_calls.cpp), so that cpu_exec holds nothing of
+// them but its budget.
 inline void store_registers(const Registers& registers) {
     cycles_left = registers.cycles_left;
     context.a = registers.a;
     context.x = registers.x;
     context.y = registers.y;
     context.pc = registers.pc;
-    context.p = working_form(registers.flags);
+    handler_call_negative_zero = registers.flags.negative_zero;
+    handler_call_carry = registers.flags.carry;
+    handler_call_overflow = registers.flags.overflow;
 }
 
 inline void load_registers(Registers& registers) {
@@ -41,7 +43,9 @@ inline void load_registers(Registers& registers) {
     registers.x = context.x;
     registers.y = context.y;
     registers.pc = context.pc;
-    take_working_form(registers.flags, context.p);
+    registers.flags.negative_zero = handler_call_negative_zero;
+    registers.flags.carry = handler_call_carry;
+    registers.flags.overflow = handler_call_overflow;
     registers.memory = context.memory;
     registers.cycles_left = cycles_left;
 }

@@ -24,6 +24,17 @@ extern int32_t cycles_left;
 extern uint32_t elapsed_cycles;
 extern int32_t cycles_left_when_counted;  // what elapsed_cycles has been brought up to
 
+// While a handler called through the lists runs, the context holds the running registers, but not P: the
+// flags N, Z, V and C wait in the interpreter's form in the three words below, so that a call costs no
+// conversion (three words apart rather than a Flags, which the compiler would store as one vector, and
+// then keep the flags in vector registers). The operations a handler can reach that look at P or change
+// it (cpu_get_context, cpu_set_context, cpu_reset, cpu_nmi, cpu_irq) put the working form in P's place
+// first and take it back after (context.cpp), so a handler sees P as before.
+extern uint32_t handler_call_negative_zero;
+extern uint32_t handler_call_carry;
+extern uint32_t handler_call_overflow;
+extern bool handler_call_in_progress;
+
 // What cpu_exec keeps in locals. `s` and `irq_pending` stay in the context throughout. The 8- and
 // 16-bit registers are held in full words so that the compiler keeps each in a machine register of its
 // own; every write stores a value already in range.

@@ -246,6 +246,34 @@ TEST_F(CpuTest, ChangesAHandlerMakesTakeEffectWhenItReturns) {
     EXPECT_EQ(after.p, 0x21) << "carry kept from the handler's working flags";
 }
 
+// A handler that hands back other flags, looks again and sees them; the instructions after it run on them.
+struct FlagSetter {
+    static inline CpuContext seen_after;
+    static void set_negative_and_carry(uint32_t, uint32_t, const WriteHandlerEntry*) {
+        CpuContext context;
+        cpu_get_context(&context);
+        context.p = 0x81;  // the working form: negative and carry
+        cpu_set_context(&context);
+        cpu_get_context(&seen_after);
+    }
+};
+
+TEST_F(CpuTest, FlagsAHandlerHandsBackAreTheOnesItThenSeesAndTheProgramRunsOn) {
+    const WriteHandlerEntry list[] = {{0x4000, 0x4000, FlagSetter::set_negative_and_carry, nullptr},
+                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+    // LDA #$00 (Z set, N clear); CLC; STA $4000; PHP
+    bus.load(0x8000, {0xA9, 0x00, 0x18, 0x8D, 0x00, 0x40, 0x08});
+    CpuContext context = bus.context(0x8000, 0x20);
+    context.write_handlers = list;
+    start(context);
+    cpu_exec(11);
+    EXPECT_EQ(FlagSetter::seen_after.p & 0xD1, 0x81);
+    CpuContext after = registers();
+    EXPECT_EQ(after.pc, 0x8007);
+    EXPECT_EQ(after.p, 0xA1) << "N and C from the handler, Z cleared by it, bit 5 kept";
+    EXPECT_EQ(bus.memory[0x0100 + static_cast<uint8_t>(after.s + 1)], 0xA1) << "PHP pushes the same";
+}
+
 TEST_F(CpuTest, ReleasingTheTimesliceEndsTheCallAfterTheCurrentInstruction) {
     const WriteHandlerEntry list[] = {{0x4000, 0x4000, Probe::release, nullptr},
                                       {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
