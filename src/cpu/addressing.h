@@ -99,10 +99,18 @@ void write(Registers& registers) {
 // Read-modify-write: one read, then two writes, as the processor makes them: the unchanged value on the
 // instruction's next-to-last cycle and the result on its last. A board that counts writes sees both (MMC1
 // takes the first and ignores the second, which is how a game resets it with an INC of a ROM byte), and a
-// handler reading cpu_elapsed_ticks finds the first write one cycle before the second (cpu.h).
+// handler reading cpu_elapsed_ticks finds the first write one cycle before the second (cpu.h). On a page
+// marked plain for both (RAM), the first write would put back the byte that is there: the result is
+// stored once, and both writes are counted.
 template <AddressMode mode, ModifyOperation operation>
 void modify(Registers& registers) {
     uint16_t address = mode(registers);
+    constexpr uint32_t PLAIN_BOTH_WAYS = CPU_PAGE_READS | CPU_PAGE_WRITES;
+    if ((plain_pages[address >> 8] & PLAIN_BOTH_WAYS) == PLAIN_BOTH_WAYS) [[likely]] {
+        lasting_effects += 2;
+        registers.memory[address] = operation(registers, registers.memory[address]);
+        return;
+    }
     uint8_t value = read_data(registers, address);
     registers.cycles_left++;
     write_data(registers, address, value);
