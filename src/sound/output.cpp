@@ -82,8 +82,11 @@ struct FilterRun {
         filter.low_pass_output = static_cast<int32_t>(low_pass_output);
     }
 
-    // What the product of `value` and a coefficient needs added for the shift to round it toward 0.
-    static int64_t toward_zero(int64_t value) { return (value >> 63) & 65535; }
+    // What the product of `value` and a coefficient needs added for the shift to round it toward 0:
+    // 65535 when it is negative, which the top 16 bits of a value far below 2^47 in size are.
+    static int64_t toward_zero(int64_t value) {
+        return static_cast<int64_t>(static_cast<uint64_t>(value) >> 48);
+    }
 
     static int64_t scaled(int64_t value, int64_t coefficient) {
         return (value * coefficient + toward_zero(value)) >> 16;
