@@ -2,6 +2,9 @@
 // before, so a sprite's top row is on the line below its Y byte; it has room for eight sprites a line and
 // keeps the lowest-numbered ones; where two overlap, the lower-numbered sprite ends on top.
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <iterator>
 
 #include "machine/character_sets.h"
 #include "machine/pattern_latches.h"
@@ -26,21 +29,40 @@ int sprite_top(int number) { return renderer_bindings.sprite_ram[4 * number] + 1
 
 int sprite_height() { return (ppu_control() & CONTROL_SPRITES_16_HIGH) ? 16 : 8; }
 
-// Lines first to end - 1: bit n of a line's word is set when sprite n is shown on it, the first eight by
-// number whose rows cover the line.
-void choose_line_sprites(int first, int end, int height, uint64_t* shown) {
-    uint8_t found[FRAME_HEIGHT];
-    std::fill(found + first, found + end, 0);
-    std::fill(shown + first, shown + end, 0);
+// Bit n of a line's word is set when sprite n is shown on it, the first eight by number whose rows cover
+// the line; made for all the frame's lines at once and kept while the sprite memory and the sprite height
+// stay as they were, since a game that splits its picture into bands asks for the same choice in each.
+struct LineSprites {
+    bool valid = false;
+    int height = 0;
+    uint8_t sprite_memory[SPRITE_COUNT * 4] = {};  // what the choice was made from
+    uint64_t shown[FRAME_HEIGHT] = {};
+};
+
+LineSprites line_sprites;
+
+const uint64_t* chosen_line_sprites(int height) {
+    LineSprites& chosen = line_sprites;
+    const uint8_t* sprite_ram = renderer_bindings.sprite_ram;
+    if (chosen.valid && chosen.height == height &&
+        std::memcmp(chosen.sprite_memory, sprite_ram, sizeof chosen.sprite_memory) == 0) {
+        return chosen.shown;
+    }
+    uint8_t found[FRAME_HEIGHT] = {};
+    std::fill(std::begin(chosen.shown), std::end(chosen.shown), 0);
     for (int number = 0; number < SPRITE_COUNT; number++) {
         int top = sprite_top(number);
-        int line_end = std::min(end, top + height);
-        for (int line = std::max(first, top); line < line_end; line++) {
+        int line_end = std::min(FRAME_HEIGHT, top + height);
+        for (int line = top; line < line_end; line++) {
             if (found[line] == SPRITES_PER_LINE) continue;
             found[line]++;
-            shown[line] |= uint64_t{1} << number;
+            chosen.shown[line] |= uint64_t{1} << number;
         }
     }
+    chosen.valid = true;
+    chosen.height = height;
+    std::memcpy(chosen.sprite_memory, sprite_ram, sizeof chosen.sprite_memory);
+    return chosen.shown;
 }
 
 // Calls draw(line_pixels, x, pixels, opaque) for each row of eight pixels of the sprites of one priority
@@ -52,10 +74,13 @@ void for_each_sprite_row(int first, int end, uint8_t priority, bool lowest_first
     int base = (ppu_control() & CONTROL_SPRITE_PATTERNS_HIGH) ? 0x1000 : 0;
     int first_column = first_shown_column(MASK_SPRITES_LEFT);
     const uint8_t* ppu_space = sprite_patterns(renderer_bindings.ppu_space, ppu_control());
-    uint64_t shown[FRAME_HEIGHT];
-    choose_line_sprites(first, end, height, shown);
-    for (int step = 0; step < SPRITE_COUNT; step++) {
-        int number = lowest_first ? step : SPRITE_COUNT - 1 - step;
+    const uint64_t* shown = chosen_line_sprites(height);
+    // Only the sprites shown on some line of the band are looked at.
+    uint64_t in_band = 0;
+    for (int line = first; line < end; line++) in_band |= shown[line];
+    while (in_band != 0) {
+        int number = lowest_first ? std::countr_zero(in_band) : SPRITE_COUNT - 1 - std::countl_zero(in_band);
+        in_band &= ~(uint64_t{1} << number);
         const uint8_t* entry = renderer_bindings.sprite_ram + 4 * number;
         Sprite sprite{sprite_top(number), entry[1], entry[2], entry[3]};
         if ((sprite.attributes & ATTRIBUTE_BEHIND) != priority) continue;

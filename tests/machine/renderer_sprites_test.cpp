@@ -298,3 +298,33 @@ TEST_F(SpriteTest, ALineShowsTheEightLowestNumberedSpritesOnIt) {
         EXPECT_EQ(shown, c.shown) << c.name;
     }
 }
+
+// A game that splits its picture into bands may move its sprites or change their height between two
+// bands, with nothing else said to the renderer: each band shows the sprites as the memory and the
+// control register hold them when it is drawn.
+TEST_F(SpriteTest, EachBandShowsTheSpritesAsTheyAreWhenItIsDrawn) {
+    set_solid_tile(0x0020, 2);  // tile 2, and the halves of tall tile 2
+    set_solid_tile(0x0030, 2);
+    struct Step {
+        int first, end, y, control, rows;
+    } steps[] = {
+        {0, 100, 39, 0x00, 8},      // lines 40-47
+        {100, 180, 149, 0x00, 8},   // moved: lines 150-157
+        {100, 180, 149, 0x20, 16},  // the same memory, tall: lines 150-165
+        {0, 40, 19, 0x20, 16},      // lines 20-35
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message()
+                     << "lines " << step.first << "-" << step.end - 1 << ", control " << step.control);
+        fill_frame(UNTOUCHED);
+        set_control(static_cast<uint8_t>(step.control));
+        set_sprite(5, step.y, 2, FRONT, 60);
+        render_sprites(step.first, step.end, 0);
+        std::set<int> lines, expected;
+        for (int line = step.first; line < step.end; line++) {
+            if (pixel(63, line) != UNTOUCHED) lines.insert(line);
+        }
+        for (int row = 0; row < step.rows; row++) expected.insert(step.y + 1 + row);
+        EXPECT_EQ(lines, expected);
+    }
+}
