@@ -1,10 +1,11 @@
 // Loops that wait: a game that waits for the next frame spins in a loop such as LDA flag / BEQ back, whose
 // every iteration reads the same bytes and leaves the registers as it found them. Once one iteration has
-// come back to its start with the same registers and without a write, a push or a handler call (reads
-// whose handler said they left no trace, cpu_read_left_no_trace, do not count), each further one is the
-// same, so the budget that whole iterations would use up is charged at once. An iteration that starts
-// with at least its own cost left always runs to its end, so all of them can be charged; what is left,
-// less than one, runs one instruction at a time, and cpu_exec stops where it would have stopped.
+// come back to its start with the same registers and without a write, a push that changes the stack (a
+// loop that calls a subroutine to look at the flag pushes the same return address every time) or a handler
+// call (reads whose handler said they left no trace, cpu_read_left_no_trace, do not count), each further
+// one is the same, so the budget that whole iterations would use up is charged at once. An iteration that
+// starts with at least its own cost left always runs to its end, so all of them can be charged; what is
+// left, less than one, runs one instruction at a time, and cpu_exec stops where it would have stopped.
 #pragma once
 
 #include <cstdint>

@@ -68,10 +68,11 @@ inline uint16_t read_vector(const uint8_t* memory, uint16_t vector) {
     return static_cast<uint16_t>(memory[vector] | memory[vector + 1] << 8);
 }
 
-// Counts what an instruction can leave behind besides the registers: memory writes, pushes and handler
-// calls (a handler may do anything, unless it says that its read left no trace). A loop whose iteration adds
-// nothing to it and comes back to the registers it started with repeats unchanged until the budget runs out
-// (loop.h).
+// Counts what an instruction can leave behind besides the registers: memory writes, pushes that change a
+// byte of the stack, and handler calls (a handler may do anything, unless it says that its read left no
+// trace). A push of the byte already there leaves the stack as it was: a loop that calls a subroutine
+// pushes the same return address to the same place on every turn. A loop whose iteration adds nothing to it
+// and comes back to the registers it started with repeats unchanged until the budget runs out (loop.h).
 extern uint32_t lasting_effects;
 // Set by cpu_read_left_no_trace during the read handler call in progress.
 extern bool read_left_no_trace;
@@ -79,8 +80,9 @@ extern bool read_left_no_trace;
 // The stack is page 1 of memory, reached directly and never through the handler lists; `s` wraps
 // within the page, so every byte of a multi-byte push lands in $0100-$01FF.
 inline void push(uint8_t* memory, uint8_t value) {
-    lasting_effects++;
-    memory[STACK_PAGE + context.s] = value;
+    uint8_t& byte = memory[STACK_PAGE + context.s];
+    lasting_effects += byte != value;
+    byte = value;
     context.s--;
 }
 

@@ -36,6 +36,16 @@ const Program PROGRAMS[] = {
     {"DEX / BNE back: a counting loop", {0xCA, 0xD0, 0xFD, 0x4C, 0x03, 0x80}, 0x00, 0xC8, 0x00},
     {"BIT $10 / BVS over / JMP back", {0x24, 0x10, 0x70, 0x03, 0x4C, 0x00, 0x80}, 0x00, 0x00, 0x00},
     {"INC $10 / JMP back: a loop that writes", {0xE6, 0x10, 0x4C, 0x00, 0x80}, 0x00, 0x00, 0x01},
+    {"JSR to LDA $10 / RTS, then BEQ back: the same return address pushed every turn",
+     {0x20, 0x06, 0x80, 0xF0, 0xFB, 0xEA, 0xA5, 0x10, 0x60},
+     0x00,
+     0x00,
+     0x00},
+    {"STA $10 / LDA #0 / BEQ back: a loop that stores to its flag",
+     {0x85, 0x10, 0xA9, 0x00, 0xF0, 0xFA},
+     0x05,
+     0x00,
+     0x07},
     {"two backward jumps a turn",
      {0xA5, 0x10, 0x4C, 0x08, 0x80, 0x4C, 0x00, 0x80, 0xF0, 0xFB},
      0x00,
@@ -190,6 +200,29 @@ TEST_F(WaitingLoop, AReadHandlerThatLeavesNoTraceLetsTheLoopBeChargedWhole) {
     // 19 reads when run turn by turn; charged whole, only the turns that find the loop and the last one read.
     EXPECT_LT(handler_calls, 6u);
     EXPECT_GE(handler_calls, 2u);
+}
+
+// A wait that calls a subroutine to look at the flag pushes its return address on every turn, to the place
+// where the last turn pushed the same bytes: it is charged whole like the others.
+TEST_F(WaitingLoop, AWaitThatCallsASubroutineIsChargedWhole) {
+    const ReadHandlerEntry reads[] = {{0x0000, 0xFFFF, plain_read, nullptr},
+                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+    const Program& calling_wait = PROGRAMS[7];
+    ASSERT_EQ(std::string(calling_wait.name).substr(0, 3), "JSR");
+    Outcome direct = run(calling_wait, 1000);
+    load(calling_wait);
+    CpuContext context = registers();
+    context.read_handlers = reads;
+    start(context);
+    cpu_elapsed_ticks(1);
+    plain_memory = bus.memory.data();
+    handler_calls = 0;
+    EXPECT_EQ(cpu_exec(1000), direct.result);
+    EXPECT_EQ(cpu_elapsed_ticks(0), direct.ticks);
+    EXPECT_EQ(registers().pc, direct.registers.pc);
+    EXPECT_EQ(registers().s, direct.registers.s);
+    // 17 cycles a turn: 58 reads of the flag when run turn by turn.
+    EXPECT_LT(handler_calls, 6u);
 }
 
 }  // namespace
