@@ -11,6 +11,7 @@
 
 constexpr int APU_QUEUE_SIZE = 4096;
 constexpr int APU_CHANNEL_SOURCES = 6;  // square 0, square 1, triangle, noise, DMC, extension
+constexpr int APU_CHANNELS = 5;         // the unit's own
 
 // The CPU clock: 21477272.7272 Hz / 12.
 constexpr double APU_CPU_CLOCK = 21477272.7272 / 12;

@@ -1,23 +1,37 @@
-// One frame of output: the channels mixed in blocks between the queued writes and frame-counter steps,
-// then turned into samples by the output stage.
+// One frame of output: each channel mixed in blocks between the queued writes that change it and the
+// frame-counter steps, then the mixes turned into samples by the output stage.
 #include <algorithm>
 
 #include "machine/machine.h"
 #include "sound/unit.h"
 
-void apu_mix_channels(Apu& apu, int32_t from, int32_t to) {
-    // Each channel in turn over the whole block; the sums are the same as sample by sample, since no
-    // channel reads another's state.
+void apu_clear_mixes(Apu& apu, int32_t from, int32_t to) {
+    std::fill(apu.pulse_mix + (from - apu.mix_start), apu.pulse_mix + (to - apu.mix_start), 0);
+    std::fill(apu.tnd_mix + (from - apu.mix_start), apu.tnd_mix + (to - apu.mix_start), 0);
+}
+
+void apu_mix_channel(Apu& apu, int32_t channel, int32_t from, int32_t to) {
+    if (!apu.channel_mix[channel]) return;
     const int32_t count = to - from;
     int32_t* pulse_mix = apu.pulse_mix + (from - apu.mix_start);
     int32_t* tnd_mix = apu.tnd_mix + (from - apu.mix_start);
-    std::fill(pulse_mix, pulse_mix + count, 0);
-    std::fill(tnd_mix, tnd_mix + count, 0);
-    if (apu.channel_mix[0]) apu_square_add(apu.square[0], pulse_mix, count);
-    if (apu.channel_mix[1]) apu_square_add(apu.square[1], pulse_mix, count);
-    if (apu.channel_mix[2]) apu_triangle_add(apu.triangle, tnd_mix, count);
-    if (apu.channel_mix[3]) apu_noise_add(apu.noise, tnd_mix, count);
-    if (apu.channel_mix[4]) apu_dmc_add(apu.dmc, tnd_mix, count);
+    switch (channel) {
+        case 0:
+            apu_square_add(apu.square[0], pulse_mix, count);
+            break;
+        case 1:
+            apu_square_add(apu.square[1], pulse_mix, count);
+            break;
+        case 2:
+            apu_triangle_add(apu.triangle, tnd_mix, count);
+            break;
+        case 3:
+            apu_noise_add(apu.noise, tnd_mix, count);
+            break;
+        default:
+            apu_dmc_add(apu.dmc, tnd_mix, count);
+            break;
+    }
 }
 
 void apu_process(uint8_t* buffer, int32_t count) {

@@ -18,13 +18,46 @@ void apply_oldest_write(Apu& apu) {
     apu_apply_write_at(event.address, event.value, event.time);
 }
 
-void mix_until(Apu& apu, int32_t sample_end) {
-    const int32_t end =
-        sample_end < apu.mix_start + apu.mix_capacity ? sample_end : apu.mix_start + apu.mix_capacity;
-    if (end <= apu.mixed) return;
-    apu_mix_channels(apu, apu.mixed, end);
-    apu.mixed = end;
+// The channels a write changes, as bits of their numbers in apu_mix_channel: its own, or all of them
+// for $4015 and $4017. The DMC comes along with every write, so that it fetches its sample bytes from the
+// CPU's memory (which a bank switch changes) by the next sound register access, wherever it is.
+constexpr uint32_t ALL_CHANNELS = (1u << APU_CHANNELS) - 1;
+constexpr uint32_t DMC_CHANNEL = 1u << 4;
+
+uint32_t channels_written(uint32_t address) {
+    if (address >= 0x4000 && address <= 0x4013) return (1u << ((address - 0x4000) >> 2)) | DMC_CHANNEL;
+    return ALL_CHANNELS;
 }
+
+// The frame's samples made while the queued writes are applied. No channel reads another's state and
+// the mixes only add up, so each channel is made up to a write only when the write is its own, and the
+// writes a game makes to all channels within a few cycles cut each channel's samples once rather than
+// once for every write.
+class ChannelProgress {
+public:
+    explicit ChannelProgress(const Apu& apu) : cleared(apu.mixed) {
+        for (int32_t& made : channel_made) made = apu.mixed;
+    }
+
+    void mix_until(Apu& apu, int32_t sample_end, uint32_t channels) {
+        const int32_t end =
+            sample_end < apu.mix_start + apu.mix_capacity ? sample_end : apu.mix_start + apu.mix_capacity;
+        for (int32_t channel = 0; channel < APU_CHANNELS; ++channel) {
+            if ((channels & (1u << channel)) == 0 || end <= channel_made[channel]) continue;
+            if (end > cleared) {
+                apu_clear_mixes(apu, cleared, end);
+                cleared = end;
+            }
+            apu_mix_channel(apu, channel, channel_made[channel], end);
+            channel_made[channel] = end;
+        }
+        if (channels == ALL_CHANNELS && end > apu.mixed) apu.mixed = end;
+    }
+
+private:
+    int32_t channel_made[APU_CHANNELS];
+    int32_t cleared;  // the mixes hold 0 from here on
+};
 
 // The sample in which the DMC fetches its sample's last byte, counted from the frame's first; -1 when no
 // interrupt comes from it. The byte is fetched when the output unit takes the one in the buffer: at the
@@ -48,6 +81,7 @@ int32_t samples_before(const Apu& apu, uint32_t time) {
 }
 
 void apu_advance_events(Apu& apu, uint32_t last_event, int32_t sample_end) {
+    ChannelProgress progress(apu);
     for (;;) {
         const uint32_t step_time = frame_counter_next_step(apu);
         // A step on the cycle of a write comes first: a $4017 write restarts the sequence only cycles
@@ -57,13 +91,14 @@ void apu_advance_events(Apu& apu, uint32_t last_event, int32_t sample_end) {
         const uint32_t time = write_first ? apu.queue[apu.queue_tail].time : step_time;
         if (!before_or_at(time, last_event)) break;
         const int32_t due = samples_before(apu, time);
-        mix_until(apu, due < sample_end ? due : sample_end);
+        progress.mix_until(apu, due < sample_end ? due : sample_end,
+                           write_first ? channels_written(apu.queue[apu.queue_tail].address) : ALL_CHANNELS);
         if (write_first)
             apply_oldest_write(apu);
         else
             frame_counter_step(apu);
     }
-    mix_until(apu, sample_end);
+    progress.mix_until(apu, sample_end, ALL_CHANNELS);
     apu_plan_interrupt(apu);
 }
 

@@ -253,8 +253,11 @@ void apu_plan_interrupt(Apu& apu);
 
 // Builds the mixer's tables and the output filters for `sample_rate`.
 void apu_build_mixer(Apu& apu);
-// Mixes the channels into the frame's two mixes from sample `from` to `to`.
-void apu_mix_channels(Apu& apu, int32_t from, int32_t to);
+// The frame's two mixes set to 0 from sample `from` to `to`, and channel `channel` (0 and 1 the pulses,
+// 2 the triangle, 3 the noise, 4 the DMC) added into its mix over them; the sums are the same in any
+// order of the channels, since no channel reads another's state.
+void apu_clear_mixes(Apu& apu, int32_t from, int32_t to);
+void apu_mix_channel(Apu& apu, int32_t channel, int32_t from, int32_t to);
 // Turns the frame's samples `from` to `to` into output (with the extension's, when one is mixed) and
 // stores them at `out`; returns the end of what it stored.
 uint8_t* apu_store_samples(Apu& apu, int32_t from, int32_t to, uint8_t* out);
