@@ -1,5 +1,6 @@
-// The renderer's cost per frame: a whole picture drawn as one span, and as the 30 one-tile bands a
-// game that changes its scroll on every tile row would cause.
+// The renderer's cost per frame: a whole picture drawn as one span, as the 30 one-tile bands a game that
+// changes its scroll on every tile row would cause, and as the 240 one-line bands of a game that sets its
+// scroll on every line (a racing game's road).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -57,5 +58,19 @@ void band_per_tile_row(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(band_per_tile_row);
+
+void band_per_line(benchmark::State& state) {
+    BusyPicture picture(false);
+    for (auto _ : state) {
+        // Each line scrolled by its own amount, from the tile row and fine Y the line falls on.
+        for (int line = 0; line < 240; line++) {
+            int scroll_x = line * 5 & 255;
+            render_span(line, line, (line & 7) << 12 | (line >> 3) << 5 | scroll_x >> 3, scroll_x & 7);
+        }
+        benchmark::DoNotOptimize(picture.frame.pixels[0]);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(band_per_line);
 
 }  // namespace
