@@ -20,6 +20,21 @@ uint32_t handler_call_carry = 0;
 uint32_t handler_call_overflow = 0;
 bool handler_call_in_progress = false;
 LoopWatch loop_watch = {NO_LOOP_SEEN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+uint8_t loop_watch_carry = 0;
+
+// An interrupt, a reset or a new context makes what the watch saw no turn of a loop.
+void forget_loop() { loop_watch.pc = NO_LOOP_SEEN; }
+
+// Out of cpu_exec, so that the dispatch keeps its machine registers as they were. A watch that saw this
+// whole budget run can see no turn that fits in it (nor can a forgotten one, whatever its count).
+[[gnu::noinline]] void keep_loop_watch_going(int32_t budget) {
+    int64_t spent_since = int64_t{loop_watch.cycles_left} - cycles_left;
+    if (spent_since < budget && spent_since + budget <= INT32_MAX) {
+        loop_watch.cycles_left = static_cast<int32_t>(spent_since + budget);
+    } else {
+        forget_loop();
+    }
+}
 
 void interrupt_sequence(uint16_t vector) {
     push_word(context.memory, context.pc);
@@ -66,9 +81,11 @@ void cpu_set_context(const CpuContext* copy) {
         std::memset(cpu::plain_pages, 0, sizeof cpu::plain_pages);
     }
     context = *copy;
+    cpu::forget_loop();
 }
 
 void cpu_mark_plain_pages(uint32_t first_page, uint32_t last_page, uint32_t accesses) {
+    cpu::forget_loop();
     for (uint32_t page = first_page; page <= last_page && page < 256; page++) {
         cpu::plain_pages[page] = static_cast<uint8_t>(accesses & (CPU_PAGE_READS | CPU_PAGE_WRITES));
     }
@@ -78,6 +95,7 @@ int cpu_context_size() { return static_cast<int>(sizeof(CpuContext)); }
 
 void cpu_reset() {
     StatusInPlace status;
+    cpu::forget_loop();
     context.a = 0;
     context.x = 0;
     context.y = 0;
@@ -89,12 +107,15 @@ void cpu_reset() {
 
 int cpu_nmi() {
     StatusInPlace status;
+    cpu::forget_loop();
     cpu::interrupt_sequence(cpu::NMI_VECTOR);
     return 0;
 }
 
 int cpu_irq() {
     StatusInPlace status;
+    // Even a request that waits: the loop's next CLI would take it.
+    cpu::forget_loop();
     // With I set the request waits; CLI, an RTI that pulls I clear, or a later request takes it.
     if (context.p & cpu::STATUS_INTERRUPT_DISABLE) {
         context.irq_pending = 1;
@@ -111,6 +132,12 @@ uint32_t cpu_elapsed_ticks(int clear) {
 }
 
 // Every instruction costs at least 2, so a budget of 1 ends cpu_exec after the instruction in progress.
-void cpu_release_timeslice() { cpu::cycles_left = 1; }
+// The budget left is what a kept loop watch counts from: the watch goes, as after any handler call.
+void cpu_release_timeslice() {
+    cpu::forget_loop();
+    cpu::cycles_left = 1;
+}
 
 void cpu_read_left_no_trace() { cpu::read_left_no_trace = true; }
+
+void cpu_keep_loop_watch() { cpu::loop_watch_carry |= cpu::LOOP_WATCH_KEPT; }

@@ -72,3 +72,8 @@ void cpu_release_timeslice();
 // CPU then counts the read like one of its own, so a loop that waits on that address can be charged in
 // whole iterations instead of being run one instruction at a time. Has no effect outside a read handler.
 void cpu_read_left_no_trace();
+// Called before cpu_exec by a caller that knows that nothing but the CPU changed what the CPU reads since the
+// last cpu_exec returned: no byte of memory, no handler's answer, no mark. A waiting loop seen in that call
+// is then recognised from the first turn of this one instead of two turns in. Only for the next call;
+// cpu_set_context, cpu_reset, cpu_mark_plain_pages, cpu_nmi and cpu_irq forget the loop all the same.
+void cpu_keep_loop_watch();

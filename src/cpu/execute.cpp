@@ -15,10 +15,12 @@
     Registers registers{context.memory, context.pc, context.a, context.x, context.y, {}, 0};
     set_status(registers, context.p);
     // The budget is held signed (state.h); no caller asks for 2^31 cycles in one call.
-    cycles_left = static_cast<int32_t>(std::min<uint32_t>(cycle_budget, INT32_MAX));
+    int32_t budget = static_cast<int32_t>(std::min<uint32_t>(cycle_budget, INT32_MAX));
+    // A loop is recognised within one call, or across calls between which the caller knows that nothing
+    // but the CPU changed memory.
+    start_loop_watch(budget);
+    cycles_left = budget;
     load_cycles(registers);
-    // A loop is only recognised within one call: between calls the machine changes memory.
-    loop_watch.pc = NO_LOOP_SEEN;
 
     // What is left of the budget when the next instruction does not fit is dropped, not carried over.
     uint32_t result;

@@ -14,7 +14,8 @@
 
 namespace cpu {
 
-// The registers, the effect count and the budget at the last backward jump of this cpu_exec.
+// The registers, the effect count and the budget at the last backward jump of this cpu_exec (or of the
+// one before, when the caller kept the watch).
 struct LoopWatch {
     uint32_t pc;  // NO_LOOP_SEEN before the first backward jump
     uint32_t a;
@@ -30,6 +31,13 @@ struct LoopWatch {
 };
 
 extern LoopWatch loop_watch;
+// Whether the watch goes on into the next cpu_exec: only when the caller kept it (cpu_keep_loop_watch) and
+// a loop was found whole in this call (a delay loop that counts down comes back with other registers each
+// turn and is never found, so its watch is not worth carrying).
+constexpr uint8_t LOOP_FOUND = 1;
+constexpr uint8_t LOOP_WATCH_KEPT = 2;
+extern uint8_t loop_watch_carry;
+void forget_loop();
 
 // No backward jump has been seen yet: no pc is above $FFFF.
 constexpr uint32_t NO_LOOP_SEEN = ~uint32_t{0};
@@ -50,6 +58,7 @@ inline bool same_as_watched(const Registers& registers) {
 // counts (a delay loop) comes back to the same pc with other registers, and others jump elsewhere.
 inline void follow_backward_jump(Registers& registers) {
     if (same_as_watched(registers)) {
+        loop_watch_carry |= LOOP_FOUND;
         int32_t iteration = loop_watch.cycles_left - registers.cycles_left;
         // A budget already below zero (a taken branch's cycles past its end) holds no whole iteration.
         int32_t whole_iterations = iteration > 0 ? registers.cycles_left / iteration : 0;
@@ -66,6 +75,20 @@ inline void follow_backward_jump(Registers& registers) {
                   registers.flags.held,
                   lasting_effects,
                   registers.cycles_left};
+}
+
+// The watch of the call before goes on, counting the cycles it has seen run against this call's budget.
+void keep_loop_watch_going(int32_t budget);
+
+// At the start of cpu_exec, before the budget is set, while cycles_left still holds what the call before
+// left: a loop found in that call goes on being watched if the caller kept the watch.
+inline void start_loop_watch(int32_t budget) {
+    if (loop_watch_carry == (LOOP_FOUND | LOOP_WATCH_KEPT)) {
+        keep_loop_watch_going(budget);
+    } else {
+        forget_loop();
+    }
+    loop_watch_carry = 0;
 }
 
 }  // namespace cpu

@@ -108,7 +108,12 @@ uint32_t machine_cycle_now() {
     return machine_cycles + slice_used + spent;
 }
 
-void machine_run_slice() {
+namespace {
+
+// A slice whose first part may go on watching for a waiting loop where the last part before it left off
+// (cpu_keep_loop_watch): the caller knows that nothing but the CPU changed memory since. Its later parts
+// always may: between two parts the loop only takes interrupts, which the CPU knows of.
+void run_slice(bool memory_as_left) {
     uint32_t& used = slice_used;
     used = 0;
     for (;;) {
@@ -134,6 +139,8 @@ void machine_run_slice() {
             stop, used + std::max(mapper_cycles_until_interrupt(machine_cycles + used, stop - used), 1u));
         part_start_ticks = cpu_elapsed_ticks(0);
         part_running = true;
+        if (memory_as_left) cpu_keep_loop_watch();
+        memory_as_left = true;
         report_a_stop(cpu_exec(stop - used));
         part_running = false;
         // Cut short by a register write: the part ends after the instruction that made it. Otherwise what
@@ -154,17 +161,27 @@ void machine_run_slice() {
     }
 }
 
+}  // namespace
+
+void machine_run_slice() { run_slice(false); }
+
 void machine_run() {
     // The keys pressed before the machine started are looked at after its first step.
     bool waited = true;
+    bool memory_as_left = false;
     for (;;) {
-        machine_run_slice();
+        run_slice(memory_as_left);
         machine_cycles += CYCLES_PER_LINE;
         scanline_step();
         // An Exit chosen during the slice or the step still ends the pass with its hot-key check.
         if (!keys_may_have_changed(waited) && quit_requested == 0) {
+            // Such a step changed nothing the CPU reads but the status flags behind their handler, and the
+            // interrupts it raised the CPU knows of. The steps that show the picture or hand over the
+            // sound, where a menu command, a hot key or rewinding may load a state, are not among them.
+            memory_as_left = true;
             continue;
         }
+        memory_as_left = false;
         hotkeys_poll();
         if (should_stop()) {
             return;

@@ -225,4 +225,119 @@ TEST_F(WaitingLoop, AWaitThatCallsASubroutineIsChargedWhole) {
     EXPECT_LT(handler_calls, 6u);
 }
 
+// A loop watched across calls: a machine that knows that nothing but the CPU changed memory between its
+// slices keeps the watch (cpu_keep_loop_watch), and each slice must end where it ends without it, which
+// the tests above hold to running one instruction at a time.
+std::vector<Outcome> run_slices(std::initializer_list<uint32_t> budgets, bool keep_watch,
+                                void (*between)() = nullptr) {
+    std::vector<Outcome> outcomes;
+    for (uint32_t budget : budgets) {
+        if (!outcomes.empty()) {
+            if (between != nullptr) between();
+            if (keep_watch) cpu_keep_loop_watch();
+        }
+        uint32_t result = cpu_exec(budget);
+        CpuContext context;
+        cpu_get_context(&context);
+        outcomes.push_back({context, result, cpu_elapsed_ticks(0), 0});
+    }
+    return outcomes;
+}
+
+void expect_same_slices(const std::vector<Outcome>& outcomes, const std::vector<Outcome>& expected) {
+    ASSERT_EQ(outcomes.size(), expected.size());
+    for (size_t slice = 0; slice < outcomes.size(); slice++) {
+        SCOPED_TRACE("slice " + std::to_string(slice));
+        EXPECT_EQ(outcomes[slice].result, expected[slice].result);
+        EXPECT_EQ(outcomes[slice].ticks, expected[slice].ticks);
+        EXPECT_EQ(outcomes[slice].registers.pc, expected[slice].registers.pc);
+        EXPECT_EQ(outcomes[slice].registers.a, expected[slice].registers.a);
+        EXPECT_EQ(outcomes[slice].registers.x, expected[slice].registers.x);
+        EXPECT_EQ(outcomes[slice].registers.p, expected[slice].registers.p);
+        EXPECT_EQ(outcomes[slice].registers.s, expected[slice].registers.s);
+    }
+}
+
+TEST_F(WaitingLoop, AWatchKeptAcrossSlicesEndsEachSliceWhereItEndsWithout) {
+    for (const Program& program : PROGRAMS) {
+        SCOPED_TRACE(program.name);
+        load(program);
+        std::vector<Outcome> expected = run_slices({113, 7, 113, 12, 113, 18, 1000, 5, 113}, false);
+        load(program);
+        expect_same_slices(run_slices({113, 7, 113, 12, 113, 18, 1000, 5, 113}, true), expected);
+    }
+}
+
+TEST_F(WaitingLoop, AWatchKeptAcrossSlicesFindsTheLoopInTheFirstTurn) {
+    const ReadHandlerEntry reads[] = {{0x0000, 0xFFFF, plain_read, nullptr},
+                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+    uint32_t reads_in_second_slice[2];
+    for (bool keep_watch : {false, true}) {
+        load(PROGRAMS[0]);  // LDA $10 / BEQ back
+        CpuContext context = registers();
+        context.read_handlers = reads;
+        start(context);
+        plain_memory = bus.memory.data();
+        cpu_exec(113);
+        handler_calls = 0;
+        if (keep_watch) cpu_keep_loop_watch();
+        cpu_exec(113);
+        reads_in_second_slice[keep_watch] = handler_calls;
+    }
+    EXPECT_LT(reads_in_second_slice[true], reads_in_second_slice[false]);
+}
+
+// What changes the CPU's state between two slices forgets the loop, watch kept or not: a state loaded
+// with other memory, an interrupt taken or left waiting, a reset, new marks.
+const Program WAIT_WITH_INTERRUPTS = {"CLI / SEI / LDA $10 / BEQ back, the interrupt handler sets $10",
+                                      {0x58, 0x78, 0xA5, 0x10, 0xF0, 0xFA, 0x4C, 0x06, 0x80},
+                                      0x00,
+                                      0x00,
+                                      0x00};
+uint8_t* flat_memory = nullptr;
+
+TEST_F(WaitingLoop, WhatChangesTheCpuBetweenSlicesForgetsTheLoop) {
+    struct Case {
+        const char* what;
+        void (*between)();
+    } cases[] = {
+        {"a state with the flag set",
+         [] {
+             flat_memory[0x0010] = 1;
+             CpuContext context;
+             cpu_get_context(&context);
+             cpu_set_context(&context);
+         }},
+        {"an interrupt request", [] { cpu_irq(); }},
+        {"an NMI", [] { cpu_nmi(); }},
+        {"a reset", [] { cpu_reset(); }},
+        {"the flag set and its page marked again",
+         [] {
+             flat_memory[0x0010] = 1;
+             cpu_mark_plain_pages(0x00, 0x00, CPU_PAGE_READS | CPU_PAGE_WRITES);
+         }},
+    };
+    for (const Case& test : cases) {
+        for (uint32_t first : {100u, 101u, 102u, 103u, 104u, 105u, 106u, 107u, 108u}) {
+            SCOPED_TRACE(std::string(test.what) + ", first slice " + std::to_string(first));
+            std::vector<Outcome> expected;
+            for (bool keep_watch : {false, true}) {
+                load(WAIT_WITH_INTERRUPTS);
+                flat_memory = bus.memory.data();
+                bus.set_word(0xFFFE, 0x9000);
+                bus.set_word(0xFFFA, 0x9000);
+                bus.set_word(0xFFFC, 0x8000);
+                bus.load(0x9000, {0xE6, 0x10, 0x40});  // INC $10 / RTI
+                cpu_mark_plain_pages(0x00, 0xFF, CPU_PAGE_READS | CPU_PAGE_WRITES);
+                std::vector<Outcome> outcomes = run_slices({first, 113, 113}, keep_watch, test.between);
+                if (!keep_watch) {
+                    expected = outcomes;
+                } else {
+                    expect_same_slices(outcomes, expected);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
