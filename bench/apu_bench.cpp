@@ -88,6 +88,13 @@ void BM_ApuShortTimersFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ApuShortTimersFrame);
 
+// A sampled drum or bass: the DMC playing a looping sample at its highest rate, 16-bit through the
+// output filter.
+void BM_ApuSampleFrame(benchmark::State& state) {
+    run_frames(state, {{0x4010, 0x4F}, {0x4011, 0x40}, {0x4012, 0x00}, {0x4013, 0x10}, {0x4015, 0x10}}, 16);
+}
+BENCHMARK(BM_ApuSampleFrame);
+
 }  // namespace
 
 BENCHMARK_MAIN();

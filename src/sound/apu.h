@@ -148,6 +148,9 @@ struct Apu {
     uint8_t channel_mix[APU_CHANNEL_SOURCES];  // 1 = the source is mixed
     int32_t filter_mode;                       // 0: none; anything else: the console's output stage
     int32_t cycle_rate;                        // CPU cycles per output sample, 16.16
+    // A phase below 2^31 divided by cycle_rate as (phase x rate_reciprocal) >> rate_shift.
+    uint64_t rate_reciprocal;
+    int32_t rate_shift;
     int32_t sample_rate;
     int32_t sample_bits;   // 16: signed 16-bit output; anything else: unsigned 8-bit
     int32_t refresh_rate;  // video frames per second

@@ -18,6 +18,11 @@ inline uint32_t sample_clock(const Apu& apu, int32_t index) {
            static_cast<uint32_t>((static_cast<int64_t>(index) * apu.cycle_rate) >> 16);
 }
 
+// The whole samples that a phase below 2^31 lasts: phase / cycle_rate, without a division.
+inline uint32_t samples_of_phase(const Apu& apu, uint32_t phase) {
+    return static_cast<uint32_t>((static_cast<uint64_t>(phase) * apu.rate_reciprocal) >> apu.rate_shift);
+}
+
 // A channel's output value as a level of the mix (one step of a 4-bit output is 256).
 inline int32_t level_of(int32_t value) { return value << 8; }
 
@@ -192,8 +197,9 @@ inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
     for (int32_t index = 0; index < count;) {
         // The phase over which the held level lasts: the timer's, and the periods of the steps after it
         // that play the same level. Periods are below 2^28, and a pulse's (the one channel with alike
-        // steps) at most 2^27 with at most 15 steps alike, so the sum stays below 2^31 and the divisions
-        // below are made in 32 unsigned bits, the quicker.
+        // steps) at most 2^27 with at most 15 steps alike, so the sum stays below 2^31: the samples it
+        // lasts are counted without a division, and the steps below are divided in 32 unsigned bits, the
+        // quicker.
         uint32_t held_phase = static_cast<uint32_t>(std::max(local.phase, 0));
         if constexpr (RepeatsLevels<Channel>)
             held_phase +=
@@ -201,7 +207,7 @@ inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
         if (held_phase >= static_cast<uint32_t>(rate)) {
             // The samples in which the phase stays at 0 or above, or runs out only into alike steps.
             const int32_t run =
-                std::min(static_cast<int32_t>(held_phase / static_cast<uint32_t>(rate)), count - index);
+                std::min(static_cast<int32_t>(samples_of_phase(*current_apu, held_phase)), count - index);
             const int32_t level = WEIGHT * channel_held(local);
             int32_t* run_mix = mix + index;
             for (int32_t sample = 0; sample < run; ++sample) run_mix[sample] += level;
