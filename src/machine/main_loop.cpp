@@ -114,29 +114,33 @@ namespace {
 // (cpu_keep_loop_watch): the caller knows that nothing but the CPU changed memory since. Its later parts
 // always may: between two parts the loop only takes interrupts, which the CPU knows of.
 void run_slice(bool memory_as_left) {
-    uint32_t& used = slice_used;
-    used = 0;
+    // Kept in a local and copied to slice_used wherever the count changes, so that it stays in a machine
+    // register across the calls instead of being read back after each.
+    uint32_t used = 0;
+    slice_used = 0;
     for (;;) {
-        used += pay_owed_cycles(CYCLES_PER_LINE - used);
+        if (cycles_owed != 0) {
+            used += pay_owed_cycles(CYCLES_PER_LINE - used);
+            slice_used = used;
+        }
         if (nmi_raised) {
             nmi_raised = false;
             cpu_nmi();
         }
         if (used >= CYCLES_PER_LINE) {
-            used = 0;
+            slice_used = 0;
             return;
         }
+        const uint32_t now = machine_cycles + used;
         bool nmi_ahead = vertical_blank_nmi_due != 0 && used < VERTICAL_BLANK_NMI_DELAY;
         uint32_t stop = nmi_ahead ? VERTICAL_BLANK_NMI_DELAY : CYCLES_PER_LINE;
         // The sound unit's interrupts come at cycles of their own: the part ends there. With sound off the
         // unit hears none of its registers, so it raises nothing either.
         if (sound_enabled) {
-            stop = std::min(
-                stop, used + std::max(apu_cycles_until_interrupt(machine_cycles + used, stop - used), 1u));
+            stop = std::min(stop, used + std::max(apu_cycles_until_interrupt(now, stop - used), 1u));
         }
         // So do a board's that counts cycles.
-        stop = std::min(
-            stop, used + std::max(mapper_cycles_until_interrupt(machine_cycles + used, stop - used), 1u));
+        stop = std::min(stop, used + std::max(mapper_cycles_until_interrupt(now, stop - used), 1u));
         part_start_ticks = cpu_elapsed_ticks(0);
         part_running = true;
         if (memory_as_left) cpu_keep_loop_watch();
@@ -147,6 +151,7 @@ void run_slice(bool memory_as_left) {
         // did not fit the next instruction is dropped, as at the end of every slice.
         bool cut = nmi_raised || cycles_owed != 0;
         used = cut ? used + (cpu_elapsed_ticks(0) - part_start_ticks) : stop;
+        slice_used = used;
         if (nmi_ahead && used >= VERTICAL_BLANK_NMI_DELAY) {
             vertical_blank_nmi_due = 0;
             if (CpuSpace[0x2000] & CONTROL_NMI) {

@@ -227,7 +227,10 @@ void scanline_step() {
     int next_line = current_line + 1;
     current_line = next_line < LINES_PER_FRAME ? next_line : next_line % LINES_PER_FRAME;
     band_kept_open = false;
-    if (mapper_hooks.scanline != nullptr && mapper_hooks.scanline(current_line, CpuSpace[0x2001]) != 0) {
+    // The boards that count no lines keep the hook that answers 0; it is not called.
+    int32_t (*scanline)(int32_t, int32_t) = mapper_hooks.scanline;
+    if (scanline != nullptr && scanline != mapper_scanline_default &&
+        scanline(current_line, CpuSpace[0x2001]) != 0) {
         cpu_irq();
     }
     if (current_line > 0 && current_line <= LAST_VISIBLE_LINE) {
