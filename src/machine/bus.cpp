@@ -32,8 +32,8 @@ static uint8_t io_register_read(uint32_t address) {
     if (sound_enabled) {
         return apu_read(address);
     }
-    if (address == 0x4014 || address == 0x4016 || address == 0x4017) {
-        return joypad_read(address);
+    if (address == 0x4014) {
+        return joypad_read(address);  // the high byte, as an open port answers
     }
     if (address <= 0x4015) {
         return CpuSpace[address];
@@ -48,7 +48,7 @@ static uint8_t io_register_read(uint32_t address) {
         apu_write(address, value);
         return;
     }
-    if (address == 0x4014 || address == 0x4016 || address == 0x4017) {
+    if (address == 0x4014 || address == 0x4017) {
         io_write(address, value);
     } else if (address <= 0x4015) {
         CpuSpace[address] = value;
@@ -89,6 +89,10 @@ uint32_t cpu_bus_read(uint32_t address, const ReadHandlerEntry* /*entry*/) {
         case 0x2000:
             return ppu_register_read(PPU_REGISTERS | (address & 7));
         case 0x4000:
+            // The joypad ports answer alike whether sound is on or off; games poll them in loops.
+            if (address == 0x4016 || address == 0x4017) {
+                return joypad_read(address);
+            }
             if (address >= 0x5000 && mapper_hooks.read_expansion != nullptr) {
                 return mapper_hooks.read_expansion(static_cast<int32_t>(address));
             }
@@ -110,7 +114,10 @@ void cpu_bus_write(uint32_t address, uint32_t value, const WriteHandlerEntry* /*
             ppu_register_write(PPU_REGISTERS | (address & 7), byte);
             break;
         case 0x4000:
-            if (address >= 0x4020 && mapper_hooks.page_write_handlers[address >> 12] != nullptr) {
+            // The strobe reaches the ports alike whether sound is on or off.
+            if (address == 0x4016) {
+                io_write(address, byte);
+            } else if (address >= 0x4020 && mapper_hooks.page_write_handlers[address >> 12] != nullptr) {
                 cartridge_write(address, byte);
             } else {
                 io_register_write(address, byte);
