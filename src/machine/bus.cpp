@@ -28,7 +28,9 @@
 #include "shell/config.h"
 #include "sound/apu.h"
 
-static uint8_t io_register_read(uint32_t address) {
+// Kept out of cpu_bus_read, so that the reads of memory and of the joypad ports reach their byte without
+// saving a register.
+[[gnu::noinline]] static uint8_t io_register_read(uint32_t address) {
     if (sound_enabled) {
         return apu_read(address);
     }
