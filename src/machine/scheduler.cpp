@@ -140,22 +140,25 @@ struct CountedBandAddress {
 };
 CountedBandAddress counted_band_address;
 
+// Kept out of the register writes: a band's first line, or a band that changed.
 [[gnu::noinline]] uint16_t count_band_next_address() {
-    CountedBandAddress& counted = counted_band_address;
-    bool same_band = counted.band_start == span_start && counted.band_address == span_scroll_address;
     uint16_t next_address =
-        same_band && counted.line + 1 == current_line
-            ? next_line_address(counted.next_address)
-            : address_after_lines(static_cast<uint16_t>(span_scroll_address), current_line + 1 - span_start);
-    counted = {current_line, span_start, span_scroll_address, next_address};
+        address_after_lines(static_cast<uint16_t>(span_scroll_address), current_line + 1 - span_start);
+    counted_band_address = {current_line, span_start, span_scroll_address, next_address};
     return next_address;
 }
 
 uint16_t band_next_address() {
-    const CountedBandAddress& counted = counted_band_address;
-    if (counted.line == current_line && counted.band_start == span_start &&
-        counted.band_address == span_scroll_address) {
-        return counted.next_address;
+    CountedBandAddress& counted = counted_band_address;
+    if (counted.band_start == span_start && counted.band_address == span_scroll_address) {
+        if (counted.line == current_line) {
+            return counted.next_address;
+        }
+        if (counted.line + 1 == current_line) {
+            counted.line = current_line;
+            counted.next_address = next_line_address(counted.next_address);
+            return counted.next_address;
+        }
     }
     return count_band_next_address();
 }
@@ -166,7 +169,8 @@ uint16_t band_next_address() {
 // from the temporary address, and its vertical part from where a $2006 write moved the scroll, or else
 // from where the open band goes on. A board that latches patterns moves its latches as the band is
 // drawn, and draws the band's sprites from the banks they end with, so its bands always close.
-bool band_goes_on(std::optional<uint16_t> moved_address) {
+// Inlined into the register writes that ask, which a split game makes four of on every line.
+[[gnu::always_inline]] inline bool band_goes_on(std::optional<uint16_t> moved_address) {
     if (ppu_registers.scroll_changed != 0 || span_start > current_line || pattern_latches.active) {
         return false;
     }
