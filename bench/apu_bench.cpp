@@ -14,7 +14,13 @@ using Writes = std::vector<std::pair<uint32_t, uint8_t>>;
 // Frames of `sample_bits` samples made after `writes`, with the frame counter clocking the envelopes and
 // lengths on its own as the frames go by.
 void run_frames(benchmark::State& state, const Writes& writes, int32_t sample_bits) {
-    std::vector<uint8_t> memory(CPU_SPACE_SIZE, 0x5A);
+    // Bytes of no pattern, as a sample's are: the DMC plays from this memory.
+    std::vector<uint8_t> memory(CPU_SPACE_SIZE);
+    uint32_t noise = 1;
+    for (uint8_t& byte : memory) {
+        noise = noise * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(noise >> 16);
+    }
     uint8_t* saved_cpu_space = CpuSpace;
     CpuSpace = memory.data();
     machine_cycles = 0;

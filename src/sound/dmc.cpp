@@ -29,19 +29,8 @@ void dmc_fill_buffer(ApuDmc& dmc) {
 }
 
 namespace {
-// One tick of the output unit: a bit played (the counter stays inside 0-127), then at the end of each
-// eight the next byte taken from the buffer, or silence when the buffer is empty.
-inline void output_clock(ApuDmc& dmc) {
-    if (!dmc.silence) {
-        if (dmc.shift_register & 1) {
-            if (dmc.regs[1] <= 125) dmc.regs[1] += 2;
-        } else if (dmc.regs[1] >= 2) {
-            dmc.regs[1] -= 2;
-        }
-    }
-    dmc.shift_register >>= 1;
-    dmc.bits_remaining -= 1;
-    if (dmc.bits_remaining != 0) return;
+// The end of a byte's eight bits: the next byte taken from the buffer, or silence when it is empty.
+void next_byte(ApuDmc& dmc) {
     dmc.bits_remaining = 8;
     dmc.silence = dmc.buffer_full ? 0 : 1;
     if (dmc.buffer_full) {
@@ -50,6 +39,21 @@ inline void output_clock(ApuDmc& dmc) {
         dmc_fill_buffer(dmc);
     }
 }
+
+// One tick of the output unit when `due`: a bit played, moving the counter by 2 toward it unless that
+// would take it out of 0-127, then at the end of each eight the next byte. The bit is made without a
+// branch, since no branch foresees a sample's bits or the samples in which the timer runs out.
+inline void output_clock_when(ApuDmc& dmc, bool due) {
+    const int32_t counter = dmc.regs[1];
+    const int32_t moved = counter + ((dmc.shift_register & 1) != 0 ? 2 : -2);
+    const bool stays = !due || dmc.silence || moved < 0 || moved > 127;
+    dmc.regs[1] = static_cast<uint8_t>(stays ? counter : moved);
+    dmc.shift_register = static_cast<uint8_t>(dmc.shift_register >> (due ? 1 : 0));
+    dmc.bits_remaining = static_cast<uint8_t>(dmc.bits_remaining - (due ? 1 : 0));
+    if (dmc.bits_remaining == 0) next_byte(dmc);
+}
+
+inline void output_clock(ApuDmc& dmc) { output_clock_when(dmc, true); }
 }  // namespace
 
 // Idle: nothing to play and nothing to fetch; the output unit goes on ticking through silent bytes.
@@ -70,6 +74,13 @@ int32_t channel_rest(ApuDmc& dmc, int32_t count) {
 }
 
 inline int32_t channel_held(const ApuDmc& dmc) { return level_of(dmc.regs[1]); }
+
+// The delta counter is the channel's level: several ticks in one sample give the last one's.
+inline void channel_steps(ApuDmc& dmc, int32_t steps) {
+    for (int32_t left = steps; left > 0; --left) output_clock(dmc);
+}
+
+inline void channel_step_when(ApuDmc& dmc, bool due) { output_clock_when(dmc, due); }
 
 inline int32_t channel_sample(ApuDmc& dmc, int32_t rate) {
     dmc.phase -= rate;

@@ -115,11 +115,11 @@ inline int32_t sequencer_sample(Channel& channel, int32_t rate, StepLevel step_l
 // and a channel whose sequence plays one level over several steps (the pulses' duty cycle) also:
 //   channel_alike_steps(channel)     how many of its next steps play the level it holds
 //   channel_skip_steps(channel, n)   its sequencer moved on by n such steps
-// and a channel whose every step plays a level of its own (triangle, noise) also:
+// and a channel whose every step plays a level of its own (triangle, noise, DMC) also:
 //   channel_steps(channel, n)        its sequencer moved on by n steps, at least one, within one sample,
 //                                    and its level theirs, as channel_sample makes them
 //   channel_step_when(channel, due)  the same for one step when `due`, nothing otherwise, made without a
-//                                    branch
+//                                    branch on `due`
 template <typename Channel>
 concept RepeatsLevels = requires(Channel& channel) {
     channel_alike_steps(channel);
@@ -158,7 +158,7 @@ inline void add_short_timer(Channel& local, int32_t* mix, int32_t count, int32_t
             const bool due = local.phase < 0;
             local.phase += due ? local.period : 0;
             channel_step_when(local, due);
-            mix[index] += WEIGHT * local.output;
+            mix[index] += WEIGHT * channel_held(local);
         }
         return;
     }
@@ -167,7 +167,7 @@ inline void add_short_timer(Channel& local, int32_t* mix, int32_t count, int32_t
         const bool more = local.phase < 0;
         local.phase += more ? local.period : 0;
         channel_steps(local, whole + more);
-        mix[index] += WEIGHT * local.output;
+        mix[index] += WEIGHT * channel_held(local);
     }
 }
 

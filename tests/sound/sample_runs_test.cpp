@@ -106,29 +106,38 @@ TEST_F(SampleRuns, TriangleNoiseAndDmcAsSampleBySample) {
          {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x87}, {0x400F, 0x08}},
          {{{0x400E, 0x80}}, {{0x400E, 0x87}}}},
         {"DMC rate 0, looping", {{0x4010, 0x40}, {0x4012, 0x00}, {0x4013, 0x01}, {0x4015, 0x10}}, {}},
+        {"DMC rate 9, looping", {{0x4010, 0x49}, {0x4012, 0x00}, {0x4013, 0x01}, {0x4015, 0x10}}, {}},
         {"DMC rate 15, looping", {{0x4010, 0x4F}, {0x4012, 0x00}, {0x4013, 0x01}, {0x4015, 0x10}}, {}},
     };
-    for (const auto& test_case : cases) {
-        start(test_case.start);
-        const std::string what = test_case.what;
-        if (what.starts_with("triangle"))
-            expect_blocks_match<ApuTriangle>(
-                what, apu->triangle, test_case.between, apu_triangle_add, apu_triangle_sample,
-                TRIANGLE_WEIGHT, [](const ApuTriangle& triangle) {
-                    return Position{triangle.phase, triangle.output, triangle.step, 0};
-                });
-        else if (what.starts_with("noise"))
-            expect_blocks_match<ApuNoise>(what, apu->noise, test_case.between, apu_noise_add,
-                                          apu_noise_sample, NOISE_WEIGHT, [](const ApuNoise& noise) {
-                                              return Position{noise.phase, noise.output, 0, noise_shift};
-                                          });
-        else
-            expect_blocks_match<ApuDmc>(
-                what, apu->dmc, test_case.between, apu_dmc_add, apu_dmc_sample, DMC_WEIGHT,
-                [](const ApuDmc& dmc) {
-                    return Position{dmc.phase, dmc.regs[1], dmc.bits_remaining, dmc.address};
-                });
-    }
+    // At half the program's rate the shorter timers step several times a sample.
+    for (const int32_t sample_rate : {44100, 22050})
+        for (const auto& test_case : cases) {
+            if (apu->sample_rate != sample_rate) {
+                apu_destroy(apu);
+                apu = apu_create(sample_rate, 60, 8);
+                ASSERT_NE(apu, nullptr);
+            }
+            start(test_case.start);
+            const std::string what =
+                std::string(test_case.what) + " at " + std::to_string(sample_rate) + " Hz";
+            if (what.starts_with("triangle"))
+                expect_blocks_match<ApuTriangle>(
+                    what, apu->triangle, test_case.between, apu_triangle_add, apu_triangle_sample,
+                    TRIANGLE_WEIGHT, [](const ApuTriangle& triangle) {
+                        return Position{triangle.phase, triangle.output, triangle.step, 0};
+                    });
+            else if (what.starts_with("noise"))
+                expect_blocks_match<ApuNoise>(what, apu->noise, test_case.between, apu_noise_add,
+                                              apu_noise_sample, NOISE_WEIGHT, [](const ApuNoise& noise) {
+                                                  return Position{noise.phase, noise.output, 0, noise_shift};
+                                              });
+            else
+                expect_blocks_match<ApuDmc>(
+                    what, apu->dmc, test_case.between, apu_dmc_add, apu_dmc_sample, DMC_WEIGHT,
+                    [](const ApuDmc& dmc) {
+                        return Position{dmc.phase, dmc.regs[1], dmc.bits_remaining, dmc.address};
+                    });
+        }
 }
 
 // The runs are counted with a multiplication instead of a division: at every rate the program can be
