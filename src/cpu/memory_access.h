@@ -25,8 +25,7 @@ inline uint16_t fetch_word(Registers& registers) {
 
 // A handler sees the running registers in the context (with the working flags where P belongs, state.h)
 // and may change them; the interpreter takes them back when it returns. The cycle counts are brought up
-// to date by the calls through the lists themselves (handler_calls.cpp), so that cpu_exec holds nothing of
-// them but its budget.
+// to date by the calls through the lists themselves, so that cpu_exec holds nothing of them but its budget.
 inline void store_registers(const Registers& registers) {
     cycles_left = registers.cycles_left;
     context.a = registers.a;
@@ -50,11 +49,51 @@ inline void load_registers(Registers& registers) {
     registers.cycles_left = cycles_left;
 }
 
-// The calls through the lists, out of line (handler_calls.cpp): each one is a call that needs the registers
-// in the context anyway, and keeping them out of cpu_exec's loop leaves the compiler the machine registers
-// for the interpreter's own values. The running registers are in the context while they run.
-uint8_t read_through_lists(uint16_t address);
-void write_through_lists(uint16_t address, uint8_t value);
+// The first entry whose range holds the address, or null when the terminator comes first.
+template <typename Entry>
+inline const Entry* claiming_entry(const Entry* entry, uint16_t address) {
+    for (; static_cast<uint16_t>(entry->low) != 0xFFFF; ++entry) {
+        if (static_cast<uint16_t>(entry->low) <= address && address <= static_cast<uint16_t>(entry->high)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+// Counts the cycles the running cpu_exec has charged so far, for a handler to see.
+inline void count_cycles() {
+    elapsed_cycles += static_cast<uint32_t>(cycles_left_when_counted - cycles_left);
+    cycles_left_when_counted = cycles_left;
+}
+
+// The calls through the lists, made with the running registers in the context. An address that no entry
+// claims is plain memory. What the handler left of the budget (it may have released the timeslice) is
+// counted from when it returns.
+inline uint8_t read_through_lists(uint16_t address) {
+    const ReadHandlerEntry* entry = claiming_entry(context.read_handlers, address);
+    if (entry == nullptr) return context.memory[address];
+    read_left_no_trace = false;
+    count_cycles();
+    handler_call_in_progress = true;
+    uint8_t value = static_cast<uint8_t>(entry->handler(address, entry));
+    handler_call_in_progress = false;
+    cycles_left_when_counted = cycles_left;
+    if (!read_left_no_trace) lasting_effects++;
+    return value;
+}
+
+inline void write_through_lists(uint16_t address, uint8_t value) {
+    const WriteHandlerEntry* entry = claiming_entry(context.write_handlers, address);
+    if (entry == nullptr) {
+        context.memory[address] = value;
+        return;
+    }
+    count_cycles();
+    handler_call_in_progress = true;
+    entry->handler(address, value, entry);
+    handler_call_in_progress = false;
+    cycles_left_when_counted = cycles_left;
+}
 
 inline uint8_t read_data(Registers& registers, uint16_t address) {
     if (plain_pages[address >> 8] & CPU_PAGE_READS) [[likely]] {
