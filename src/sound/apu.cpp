@@ -1,5 +1,4 @@
 // Creation, reset and the settings of the sound unit.
-#include <bit>
 #include <new>
 
 #include "sound/unit.h"
@@ -30,10 +29,7 @@ Apu* apu_create(int32_t sample_rate, int32_t refresh_rate, int32_t sample_bits) 
     apu->sample_bits = sample_bits;
     apu->samples_per_frame = sample_rate / refresh_rate;
     apu->cycle_rate = static_cast<int32_t>(cycle_rate);
-    // With rate_shift = 32 + the rate's bit width, one more than the rounded-down quotient leaves every
-    // phase below 2^31 an error smaller than the fraction that would change its quotient.
-    apu->rate_shift = 32 + std::bit_width(static_cast<uint32_t>(apu->cycle_rate));
-    apu->rate_reciprocal = (uint64_t{1} << apu->rate_shift) / static_cast<uint32_t>(apu->cycle_rate) + 1;
+    apu->sample_divider = ApuDivider(static_cast<uint32_t>(apu->cycle_rate));
     apu->mix_capacity = apu->samples_per_frame;
     apu->pulse_mix = new (std::nothrow) int32_t[apu->mix_capacity];
     apu->tnd_mix = new (std::nothrow) int32_t[apu->mix_capacity];

@@ -7,6 +7,7 @@
 // level is its 4-bit (7-bit for the DMC) output value x 256, averaged over the steps inside one sample.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 constexpr int APU_QUEUE_SIZE = 4096;
@@ -101,6 +102,23 @@ struct ApuFrameCounter {
     uint32_t sequence_start;  // CPU cycle at which the running sequence began
 };
 
+// A division of numbers below 2^31 by a divisor that stays for a while, made as a multiplication: with
+// `shift` 32 more than the divisor's bit width and the multiplier one more than 2^shift / divisor rounded
+// down, the multiplier's error leaves every such dividend less than the fraction that would change its
+// quotient.
+struct ApuDivider {
+    uint64_t multiplier;
+    int32_t shift;
+
+    explicit ApuDivider(uint32_t divisor = 1)
+        : multiplier((uint64_t{1} << (32 + std::bit_width(divisor))) / divisor + 1),
+          shift(32 + std::bit_width(divisor)) {}
+
+    uint32_t quotient(uint32_t dividend) const {
+        return static_cast<uint32_t>((static_cast<uint64_t>(dividend) * multiplier) >> shift);
+    }
+};
+
 struct ApuWriteEvent {
     uint32_t time;     // the CPU cycle of the write
     uint32_t address;  // CPU address
@@ -148,9 +166,7 @@ struct Apu {
     uint8_t channel_mix[APU_CHANNEL_SOURCES];  // 1 = the source is mixed
     int32_t filter_mode;                       // 0: none; anything else: the console's output stage
     int32_t cycle_rate;                        // CPU cycles per output sample, 16.16
-    // A phase below 2^31 divided by cycle_rate as (phase x rate_reciprocal) >> rate_shift.
-    uint64_t rate_reciprocal;
-    int32_t rate_shift;
+    ApuDivider sample_divider;                 // by cycle_rate
     int32_t sample_rate;
     int32_t sample_bits;   // 16: signed 16-bit output; anything else: unsigned 8-bit
     int32_t refresh_rate;  // video frames per second

@@ -18,11 +18,6 @@ inline uint32_t sample_clock(const Apu& apu, int32_t index) {
            static_cast<uint32_t>((static_cast<int64_t>(index) * apu.cycle_rate) >> 16);
 }
 
-// The whole samples that a phase below 2^31 lasts: phase / cycle_rate, without a division.
-inline uint32_t samples_of_phase(const Apu& apu, uint32_t phase) {
-    return static_cast<uint32_t>((static_cast<uint64_t>(phase) * apu.rate_reciprocal) >> apu.rate_shift);
-}
-
 // A channel's output value as a level of the mix (one step of a 4-bit output is 256).
 inline int32_t level_of(int32_t value) { return value << 8; }
 
@@ -194,20 +189,21 @@ inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
         channel = local;
         return;
     }
+    // The alike steps a run ends in are counted by the period, which stays for the block.
+    const ApuDivider period_divider(RepeatsLevels<Channel> ? static_cast<uint32_t>(local.period) : 1);
     for (int32_t index = 0; index < count;) {
         // The phase over which the held level lasts: the timer's, and the periods of the steps after it
         // that play the same level. Periods are below 2^28, and a pulse's (the one channel with alike
-        // steps) at most 2^27 with at most 15 steps alike, so the sum stays below 2^31: the samples it
-        // lasts are counted without a division, and the steps below are divided in 32 unsigned bits, the
-        // quicker.
+        // steps) at most 2^27 with at most 15 steps alike, so the sum stays below 2^31, as do the steps
+        // left below: both are counted without a division.
         uint32_t held_phase = static_cast<uint32_t>(std::max(local.phase, 0));
         if constexpr (RepeatsLevels<Channel>)
             held_phase +=
                 static_cast<uint32_t>(channel_alike_steps(local)) * static_cast<uint32_t>(local.period);
         if (held_phase >= static_cast<uint32_t>(rate)) {
             // The samples in which the phase stays at 0 or above, or runs out only into alike steps.
-            const int32_t run =
-                std::min(static_cast<int32_t>(samples_of_phase(*current_apu, held_phase)), count - index);
+            const int32_t run = std::min(
+                static_cast<int32_t>(current_apu->sample_divider.quotient(held_phase)), count - index);
             const int32_t level = WEIGHT * channel_held(local);
             int32_t* run_mix = mix + index;
             for (int32_t sample = 0; sample < run; ++sample) run_mix[sample] += level;
@@ -217,7 +213,8 @@ inline void add_channel(Channel& channel, int32_t* mix, int32_t count) {
                 // As many steps as period additions bring the phase back to 0 or above, as sample by sample.
                 if (local.phase < 0) {
                     const auto period = static_cast<uint32_t>(local.period);
-                    const uint32_t steps = (period - 1 + static_cast<uint32_t>(-local.phase)) / period;
+                    const uint32_t steps =
+                        period_divider.quotient(period - 1 + static_cast<uint32_t>(-local.phase));
                     local.phase += static_cast<int32_t>(steps * period);
                     channel_skip_steps(local, static_cast<int32_t>(steps));
                 }

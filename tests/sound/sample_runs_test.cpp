@@ -140,22 +140,27 @@ TEST_F(SampleRuns, TriangleNoiseAndDmcAsSampleBySample) {
         }
 }
 
-// The runs are counted with a multiplication instead of a division: at every rate the program can be
-// set to, and the lowest and highest, each phase a run can hold gives the quotient.
-TEST(SamplesOfPhase, GivesThePhaseDividedByTheCycleRate) {
+// The runs are counted with multiplications instead of divisions: for the sample clock at every rate the
+// program can be set to, and the lowest and highest, and for the pulses' shortest and longest periods,
+// each dividend a run can hold gives the quotient.
+TEST(ApuDivider, GivesTheQuotientOfEveryDividendBelow2To31) {
+    std::vector<uint32_t> divisors = {9 * 65536, 0x800 * 65536, 1, 2, 3};
     for (const int32_t sample_rate : {60, 8000, 11025, 22050, 32000, 44100, 48000, 96000, 192000, 1789772}) {
         Apu* apu = apu_create(sample_rate, 60, 16);
         ASSERT_NE(apu, nullptr) << sample_rate;
-        const auto rate = static_cast<uint32_t>(apu->cycle_rate);
-        std::vector<uint32_t> phases = {0, 1, rate - 1, rate, rate + 1, 0x7FFFFFFFu, 0x7FFFFFFFu - rate};
-        for (uint32_t multiple = 2; multiple < 0x7FFFFFFFu / rate; multiple = multiple * 3 + 1)
-            phases.insert(phases.end(), {multiple * rate - 1, multiple * rate, multiple * rate + 1});
-        for (uint32_t phase = 12345; phase < 0x7FFFFFFFu - 0x01000000u; phase += 0x00FEDCBAu)
-            phases.push_back(phase);
-        for (const uint32_t phase : phases)
-            ASSERT_EQ(samples_of_phase(*apu, phase), phase / rate)
-                << "rate " << sample_rate << ", phase " << phase;
+        divisors.push_back(static_cast<uint32_t>(apu->cycle_rate));
         apu_destroy(apu);
+    }
+    for (const uint32_t divisor : divisors) {
+        const ApuDivider divider(divisor);
+        std::vector<uint32_t> dividends = {0, 1, divisor - 1, divisor, divisor + 1, 0x7FFFFFFFu};
+        for (uint32_t multiple = 2; multiple < 0x7FFFFFFFu / divisor; multiple = multiple * 3 + 1)
+            dividends.insert(dividends.end(),
+                             {multiple * divisor - 1, multiple * divisor, multiple * divisor + 1});
+        for (uint32_t dividend = 12345; dividend < 0x7F000000u; dividend += 0x00FEDCBAu)
+            dividends.push_back(dividend);
+        for (const uint32_t dividend : dividends)
+            ASSERT_EQ(divider.quotient(dividend), dividend / divisor) << dividend << " / " << divisor;
     }
 }
 
