@@ -139,6 +139,7 @@ uint8_t* store_samples(uint8_t* out, const int32_t* levels, int32_t count) {
 // of the filter settling, at a cost of one look per that many samples of sound. The samples between two
 // looks are filtered into a local array, then stored.
 constexpr int32_t REST_CHECK_SAMPLES = 64;
+constexpr int32_t REST_SCAN_SAMPLES = 64;
 
 // The end of the samples from `index` on that a filter at rest passes through unchanged: the high-passes
 // have let their outputs decay to 0 on the input they hold, the low-pass has settled, and the mixes keep
@@ -152,6 +153,15 @@ int32_t rest_end(const FilterRun& filter, const int32_t* pulse_mix, const int32_
     const int32_t tnd = tnd_mix[index];
     if (apu_mix_output(pulse, tnd) != filter.first_input) return index;
     int32_t end = index + 1;
+    // A silent game's whole frame rests: the mixes are compared a chunk at a time, in a loop without an
+    // early way out that the compiler makes into vector instructions, and sample by sample only in the
+    // chunk where they change.
+    for (; end + REST_SCAN_SAMPLES <= to; end += REST_SCAN_SAMPLES) {
+        int32_t differences = 0;
+        for (int32_t sample = end; sample < end + REST_SCAN_SAMPLES; ++sample)
+            differences |= (pulse_mix[sample] ^ pulse) | (tnd_mix[sample] ^ tnd);
+        if (differences != 0) break;
+    }
     while (end < to && pulse_mix[end] == pulse && tnd_mix[end] == tnd) end += 1;
     return end;
 }

@@ -112,7 +112,8 @@ TEST_F(Mixer, TheOutputStageTakesTheDcAwayAndLetsTonesThrough) {
 }
 
 // The output stage as first-order filters, each product rounded toward 0: a loud chord from silence (its
-// first samples clip), held, then stopped at once (clipping the other way) until the filters rest.
+// first samples clip), held, then stopped at once (clipping the other way) until the filters rest, and a
+// level loaded into the DMC in the middle of a resting frame.
 TEST_F(Mixer, TheOutputStageIsThreeFirstOrderFiltersRoundedTowardZero) {
     apu_destroy(apu);
     apu = apu_create(44100, 60, 16);
@@ -142,8 +143,15 @@ TEST_F(Mixer, TheOutputStageIsThreeFirstOrderFiltersRoundedTowardZero) {
            {0x400F, 0x08},
            {0x4011, 0x7F}});
     const int sounding_frames = 3;
-    for (int frame = 0; frame < 40; ++frame) {
+    const int level_frame = 30;
+    for (int frame = 0; frame < 45; ++frame) {
         if (frame == sounding_frames) apply({{0x4015, 0x00}, {0x4011, 0x00}});
+        if (frame == level_frame) {
+            const uint32_t frame_start = machine_cycles;
+            machine_cycles += 10000;
+            apu_write(0x4011, 0x40);
+            machine_cycles = frame_start;
+        }
         const std::vector<uint8_t> buffer = process(735);
         for (int index = 0; index < 735; ++index) {
             const int16_t expected = filtered(apu_mix_output(apu->pulse_mix[index], apu->tnd_mix[index]));
