@@ -110,7 +110,9 @@ struct ApuDivider {
     uint64_t multiplier;
     int32_t shift;
 
-    explicit ApuDivider(uint32_t divisor = 1)
+    // Not explicit, so that a unit made with `Apu{}` starts with dividers by 1.
+    ApuDivider() : ApuDivider(1) {}
+    explicit ApuDivider(uint32_t divisor)
         : multiplier((uint64_t{1} << (32 + std::bit_width(divisor))) / divisor + 1),
           shift(32 + std::bit_width(divisor)) {}
 
