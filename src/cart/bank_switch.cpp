@@ -66,16 +66,19 @@ static void copy_bank(uint8_t* destination, const uint8_t* rom, size_t rom_size,
 // The program ROM offset each 4 KB page of $8000-$FFFF was last copied from. Nothing else writes those
 // pages while a game runs (the bus drops CPU writes there), so a switch to the bank a window already holds
 // copies nothing: MMC1 maps both of its program windows again on every register write, the fixed one too.
-constexpr uint32_t PROGRAM_PAGE_SIZE = 0x1000;
 constexpr uint32_t FIRST_ROM_PAGE = 0x8000 / PROGRAM_PAGE_SIZE;
-constexpr uint32_t NOT_COPIED = 0xFFFFFFFF;
-constexpr uint32_t ROM_PAGES = CPU_SPACE_SIZE / PROGRAM_PAGE_SIZE - FIRST_ROM_PAGE;
-static uint32_t program_page_source[ROM_PAGES] = {NOT_COPIED, NOT_COPIED, NOT_COPIED, NOT_COPIED,
-                                                  NOT_COPIED, NOT_COPIED, NOT_COPIED, NOT_COPIED};
-static_assert(ROM_PAGES == 8);
+static uint32_t page_sources[PROGRAM_PAGES] = {
+    PROGRAM_PAGE_NOT_COPIED, PROGRAM_PAGE_NOT_COPIED, PROGRAM_PAGE_NOT_COPIED, PROGRAM_PAGE_NOT_COPIED,
+    PROGRAM_PAGE_NOT_COPIED, PROGRAM_PAGE_NOT_COPIED, PROGRAM_PAGE_NOT_COPIED, PROGRAM_PAGE_NOT_COPIED};
+static_assert(PROGRAM_PAGES == CPU_SPACE_SIZE / PROGRAM_PAGE_SIZE - FIRST_ROM_PAGE);
 
 void forget_copied_program_banks() {
-    std::fill(std::begin(program_page_source), std::end(program_page_source), NOT_COPIED);
+    std::fill(std::begin(page_sources), std::end(page_sources), PROGRAM_PAGE_NOT_COPIED);
+}
+
+// Without a program ROM a switch notes its offset but copies nothing.
+uint32_t program_page_source(int page) {
+    return PrgRom == nullptr || prg_rom_size == 0 ? PROGRAM_PAGE_NOT_COPIED : page_sources[page];
 }
 
 // Notes the copy of `size` bytes from `offset` to `address`, and says whether those pages held it already.
@@ -85,7 +88,7 @@ static bool program_pages_already_hold(uint32_t address, uint32_t offset, size_t
     }
     bool held = true;
     for (uint32_t done = 0; done < size; done += PROGRAM_PAGE_SIZE) {
-        uint32_t& source = program_page_source[(address + done) / PROGRAM_PAGE_SIZE - FIRST_ROM_PAGE];
+        uint32_t& source = page_sources[(address + done) / PROGRAM_PAGE_SIZE - FIRST_ROM_PAGE];
         held = held && source == offset + done;
         source = offset + done;
     }

@@ -11,11 +11,17 @@ constexpr size_t BANK_SIZE = 8192;
 constexpr int32_t BANK_COUNT = CHARACTER_RAM_SIZE / BANK_SIZE;
 
 uint8_t character_ram[CHARACTER_RAM_SIZE];
+static uint32_t changes = 0;
+
+uint32_t character_ram_changes() { return changes; }
+
+void character_ram_changed() { changes++; }
 
 static uint8_t* bank_memory(int32_t bank) { return character_ram + BANK_SIZE * (bank & (BANK_COUNT - 1)); }
 
 void character_ram_power_up() {
     std::memset(character_ram, 0, sizeof character_ram);
+    character_ram_changed();
     chr_ram_mode();
 }
 
@@ -27,4 +33,5 @@ void character_ram_switch(int32_t shown, int32_t bank) {
     ppu_close_band();  // as a switch of character ROM: the lines drawn so far keep the old patterns
     std::memcpy(bank_memory(shown), PpuSpace, BANK_SIZE);
     std::memcpy(PpuSpace, bank_memory(bank), BANK_SIZE);
+    character_ram_changed();
 }

@@ -207,6 +207,13 @@ int32_t prg_bank_at(int32_t page, int32_t size);
 // The program banks copy only what a window does not hold yet; after anything else has written
 // $8000-$FFFF of CpuSpace (a new image, a state load) the next switches copy again in full.
 void forget_copied_program_banks();
+// The PrgRom offset whose 4 KB a page of $8000-$FFFF holds as the bank switches copied it, for rewind to
+// pass over the pages that hold the same bytes as when it last looked; PROGRAM_PAGE_NOT_COPIED when the page
+// holds anything else (nothing copied since the last forget_copied_program_banks).
+constexpr uint32_t PROGRAM_PAGE_SIZE = 0x1000;
+constexpr int PROGRAM_PAGES = 8;
+constexpr uint32_t PROGRAM_PAGE_NOT_COPIED = 0xFFFFFFFF;
+uint32_t program_page_source(int page);
 
 // Banked character RAM, for boards with more pattern-table RAM than the 8 KB the PPU sees at once. The
 // PPU writes the bank in view straight into PpuSpace; a switch keeps those bytes in the board's RAM and
@@ -217,6 +224,10 @@ extern uint8_t character_ram[CHARACTER_RAM_SIZE];
 void character_ram_power_up();
 // Puts the 8 KB bank `bank` (wrapped to the RAM) in view, where `shown` was.
 void character_ram_switch(int32_t shown, int32_t bank);
+// Counts the changes of character_ram, for rewind to pass over it while the count stands: the two calls
+// above count theirs, and whatever else writes it (a state load) calls character_ram_changed.
+uint32_t character_ram_changes();
+void character_ram_changed();
 
 void mirror_horizontal();
 void mirror_vertical();

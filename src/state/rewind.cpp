@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "cart/mapper.h"
+#include "machine/machine.h"
 #include "state/rewind_difference.h"
 #include "state/state.h"
 
@@ -26,6 +28,17 @@ struct Difference {
     size_t state_size;  // of the older state it gives back
 };
 
+// What the newest state was taken from, so that the next comparison passes over the memory that has not
+// changed since: the program ROM pages that still hold the same offsets (a game that switches banks for
+// its music and back holds them again by the next state) and the character RAM while its count stands.
+// Valid while the newest state is the machine's state of then, which stepping back ends.
+struct TakenFrom {
+    bool valid = false;
+    const uint8_t* cpu_space = nullptr;
+    uint32_t program_pages[PROGRAM_PAGES] = {};
+    uint32_t character_ram_changes = 0;
+};
+
 struct RewindHistory {
     // Made once; only the state compared with first needs a known content.
     std::unique_ptr<uint8_t[]> whole;   // the newest state
@@ -33,6 +46,7 @@ struct RewindHistory {
     std::unique_ptr<uint8_t[]> ring;
     size_t whole_size = 0;
     bool whole_kept = false;
+    TakenFrom taken_from;
     std::array<Difference, DIFFERENCES> differences{};
     int oldest = 0;  // in differences
     int count = 0;
@@ -98,12 +112,35 @@ void keep_difference(size_t size, size_t older_state_size) {
     history.head = offset + size;
 }
 
+void pass_over_unchanged(RewindDifferenceWriter& writer) {
+    const TakenFrom& taken = history.taken_from;
+    if (!taken.valid) return;
+    if (CpuSpace == taken.cpu_space) {
+        for (int page = 0; page < PROGRAM_PAGES; page++) {
+            uint32_t source = program_page_source(page);
+            if (source == PROGRAM_PAGE_NOT_COPIED || source != taken.program_pages[page]) continue;
+            writer.pass_over(CpuSpace + 0x8000 + page * PROGRAM_PAGE_SIZE, PROGRAM_PAGE_SIZE);
+        }
+    }
+    if (character_ram_changes() == taken.character_ram_changes)
+        writer.pass_over(character_ram, CHARACTER_RAM_SIZE);
+}
+
+void note_taken_from() {
+    TakenFrom& taken = history.taken_from;
+    taken.valid = true;
+    taken.cpu_space = CpuSpace;
+    for (int page = 0; page < PROGRAM_PAGES; page++) taken.program_pages[page] = program_page_source(page);
+    taken.character_ram_changes = character_ram_changes();
+}
+
 }  // namespace
 
 void rewind_record_frame() {
     if (++history.frames_since_kept < REWIND_INTERVAL_FRAMES && history.whole_kept) return;
     if (!history.whole) make_memory();
     RewindDifferenceWriter writer(history.whole.get(), WHOLE_ROOM, history.making.get(), MAKING_ROOM);
+    pass_over_unchanged(writer);
     if (!state_capture_to(writer)) return;
     history.frames_since_kept = 0;
     if (writer.overflowed()) {
@@ -111,6 +148,7 @@ void rewind_record_frame() {
         rewind_forget();
         return;
     }
+    note_taken_from();
     if (history.whole_kept) keep_difference(writer.difference_size(), history.whole_size);
     history.whole_size = writer.state_size();
     history.whole_kept = true;
@@ -124,6 +162,7 @@ bool rewind_step_back() {
     if (history.count > 0) {
         const Difference& newest = difference_at(history.count - 1);
         rewind_apply_difference(history.whole.get(), history.ring.get() + newest.offset, newest.size);
+        history.taken_from.valid = false;
         history.whole_size = newest.state_size;
         history.head = newest.offset;
         history.count--;
@@ -135,6 +174,7 @@ bool rewind_step_back() {
 
 void rewind_forget() {
     history.whole_kept = false;
+    history.taken_from.valid = false;
     history.count = 0;
     history.head = 0;
     history.frames_since_kept = 0;

@@ -1,6 +1,7 @@
 // The difference of two states (rewind_difference.h), made while the encoder walks the newer one, so that
 // no copy of it is built: each stretch is first compared whole, which the C library does many bytes an
-// instruction, and only a stretch that changed is gone through a machine word at a time.
+// instruction, and only a stretch that changed is gone through a machine word at a time. The memory its
+// caller knows to be unchanged (the program ROM pages and the character RAM, mostly) is not compared.
 #include "state/rewind_difference.h"
 
 #include <algorithm>
@@ -23,6 +24,23 @@ RewindDifferenceWriter::RewindDifferenceWriter(uint8_t* kept, size_t kept_room, 
                                                size_t difference_room)
     : kept_(kept), kept_room_(kept_room), difference_(difference), difference_room_(difference_room) {}
 
+void RewindDifferenceWriter::pass_over(const uint8_t* memory, size_t size) {
+    auto start = reinterpret_cast<uintptr_t>(memory);
+    if (passed_count_ > 0 && passed_[passed_count_ - 1].end == start) {
+        passed_[passed_count_ - 1].end = start + size;
+    } else if (passed_count_ < PASSED_RANGES) {
+        passed_[passed_count_++] = {start, start + size};
+    }
+}
+
+bool RewindDifferenceWriter::passed_over(const uint8_t* bytes, size_t size) const {
+    auto start = reinterpret_cast<uintptr_t>(bytes);
+    for (int range = 0; range < passed_count_; range++) {
+        if (start >= passed_[range].start && start + size <= passed_[range].end) return true;
+    }
+    return false;
+}
+
 void RewindDifferenceWriter::take(const uint8_t* bytes, size_t size) {
     if (overflowed_ || size > kept_room_ - position_) {
         overflowed_ = true;
@@ -30,6 +48,7 @@ void RewindDifferenceWriter::take(const uint8_t* bytes, size_t size) {
     }
     for (size_t done = 0; done < size; done += STRETCH_BYTES) {
         size_t stretch = std::min(STRETCH_BYTES, size - done);
+        if (passed_over(bytes + done, stretch)) continue;
         if (std::memcmp(bytes + done, kept_ + position_ + done, stretch) == 0) continue;
         for (size_t piece_at = done; piece_at < done + stretch; piece_at += PIECE_BYTES) {
             size_t piece = std::min(PIECE_BYTES, done + stretch - piece_at);

@@ -22,12 +22,19 @@
 class RewindDifferenceWriter final : public StateByteSink {
 public:
     RewindDifferenceWriter(uint8_t* kept, size_t kept_room, uint8_t* difference, size_t difference_room);
+    // Says that the `size` bytes at `memory` are as they were when the state in `kept` was taken, and
+    // that the encoder hands them at the same place as then (the fields of a state come in one order):
+    // the stretches that lie within them are passed over. At most PASSED_RANGES ranges; adjoining ones
+    // count as one.
+    static constexpr int PASSED_RANGES = 9;
+    void pass_over(const uint8_t* memory, size_t size);
     void take(const uint8_t* bytes, size_t size) override;
     size_t state_size() const { return position_; }
     size_t difference_size() const { return written_; }
     bool overflowed() const { return overflowed_; }
 
 private:
+    bool passed_over(const uint8_t* bytes, size_t size) const;
     void compare_words(const uint8_t* fresh, size_t at, size_t size);
     void append_changed(size_t at, const uint8_t* changed, size_t size);
 
@@ -35,6 +42,12 @@ private:
     size_t kept_room_;
     uint8_t* difference_;
     size_t difference_room_;
+    struct Range {
+        uintptr_t start;
+        uintptr_t end;
+    };
+    Range passed_[PASSED_RANGES] = {};
+    int passed_count_ = 0;
     size_t position_ = 0;  // in the state, of the next byte taken
     size_t written_ = 0;   // of the difference
     size_t run_end_ = 0;   // in the state, where the last run ended

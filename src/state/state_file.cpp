@@ -77,6 +77,7 @@ int state_capture_to(StateByteSink& sink) {
 void state_restore(const uint8_t* bytes, size_t size) {
     state_decode(bytes, size, *cpu_context_record);
     forget_copied_program_banks();
+    character_ram_changed();
     sprite_memory_changed();
     if (mapper_hooks.load_state != nullptr) {
         mapper_hooks.load_state(mapper_state);

@@ -50,6 +50,33 @@ protected:
         EXPECT_EQ(static_cast<size_t>(rewind_states_kept()), expected.size()) << what;
     }
 
+    enum class Kept { all, fewer, any };
+    // Keeps many states changed by `change`, steps back a while, keeps more, then steps back to the
+    // oldest state and no further. `kept` says whether REWIND_STATES fit the memory.
+    void play_back_and_forth(const char* what, const std::function<void(int)>& change, Kept kept) {
+        int n = 0;
+        for (; n < 3 * REWIND_STATES; n++) {
+            change(n);
+            keep_state();
+        }
+        if (kept == Kept::all) {
+            EXPECT_EQ(rewind_states_kept(), REWIND_STATES) << what;
+        } else if (kept == Kept::fewer) {
+            EXPECT_LT(rewind_states_kept(), REWIND_STATES) << what;
+            EXPECT_GE(rewind_states_kept(), 10) << what;
+        }
+        EXPECT_LE(rewind_memory_used(), rewind_memory_size()) << what;
+        EXPECT_LE(rewind_memory_size(), REWIND_MEMORY_LIMIT) << what;
+        for (int step = 0; step < 5; step++) step_back(what);
+        for (int more = 0; more < 30; more++, n++) {
+            change(n);
+            keep_state();
+        }
+        int states = rewind_states_kept();
+        for (int step = 0; step <= states; step++) step_back(what);
+        EXPECT_EQ(rewind_states_kept(), 1) << what;
+    }
+
     std::deque<std::vector<uint8_t>> expected;
 };
 
@@ -75,16 +102,19 @@ TEST_F(RewindHistory, StepsBackThroughTheKeptStatesExactly) {
                  ppu_space[0x2000 + (n * 32 + column) % 0x3C0] ^= 0x5A;
          },
          true},
+        // Written from outside the boards, as a state load writes them, and said so as a state load does.
         {"all of character RAM",
          [](int n) {
              for (size_t at = 0; at < CHARACTER_RAM_SIZE; at++)
                  character_ram[at] = static_cast<uint8_t>(at * 3 + n);
+             character_ram_changed();
          },
          false},
         {"every byte of both address spaces",
          [this](int n) {
              for (uint8_t& byte : cpu_space) byte = static_cast<uint8_t>(byte * 5 + n);
              for (uint8_t& byte : ppu_space) byte = static_cast<uint8_t>(byte + 1);
+             forget_copied_program_banks();
          },
          false},
         {"both address spaces every third state, a RAM byte between: differences of unlike sizes",
@@ -92,6 +122,7 @@ TEST_F(RewindHistory, StepsBackThroughTheKeptStatesExactly) {
              if (n % 3 == 0) {
                  for (uint8_t& byte : cpu_space) byte = static_cast<uint8_t>(byte * 5 + n);
                  for (uint8_t& byte : ppu_space) byte = static_cast<uint8_t>(byte + 1);
+                 forget_copied_program_banks();
              } else {
                  cpu_space[0x0042] = static_cast<uint8_t>(n);
              }
@@ -100,28 +131,55 @@ TEST_F(RewindHistory, StepsBackThroughTheKeptStatesExactly) {
     };
     for (const Case& c : cases) {
         SetUp();
-        int n = 0;
-        for (; n < 3 * REWIND_STATES; n++) {
-            c.change(n);
-            keep_state();
-        }
-        if (c.all_kept) {
-            EXPECT_EQ(rewind_states_kept(), REWIND_STATES) << c.what;
-        } else {
-            EXPECT_LT(rewind_states_kept(), REWIND_STATES) << c.what;
-            EXPECT_GE(rewind_states_kept(), 10) << c.what;
-        }
-        EXPECT_LE(rewind_memory_used(), rewind_memory_size()) << c.what;
-        EXPECT_LE(rewind_memory_size(), REWIND_MEMORY_LIMIT) << c.what;
-        // Back a while, on again, then back to the oldest state and no further.
-        for (int step = 0; step < 5; step++) step_back(c.what);
-        for (int more = 0; more < 30; more++, n++) {
-            c.change(n);
-            keep_state();
-        }
-        int kept = rewind_states_kept();
-        for (int step = 0; step <= kept; step++) step_back(c.what);
-        EXPECT_EQ(rewind_states_kept(), 1) << c.what;
+        play_back_and_forth(c.what, c.change, c.all_kept ? Kept::all : Kept::fewer);
+        TearDown();
+    }
+}
+
+// The bank switches tell which program pages hold which bank, and the character RAM counts its changes,
+// so that a kept state passes over what did not change: a bank switched, switched away and back between
+// two kept states (as a game calls its music in another bank), or a state with other banks loaded, still
+// comes back byte for byte. UNROM 512 switches both with one register: bits 0-4 the program bank at $8000,
+// bits 5-6 the character RAM bank.
+TEST_F(RewindHistory, StepsBackOverBankSwitchesExactly) {
+    std::vector<uint8_t> other_banks;
+    struct Case {
+        const char* what;
+        std::function<void(int)> change;
+    } cases[] = {
+        {"another program bank each state",
+         [this](int n) { bus_write(0x8000, static_cast<uint8_t>(n % 4)); }},
+        {"a program bank away and back between two states",
+         [this](int n) {
+             bus_write(0x8000, static_cast<uint8_t>(1 + n % 3));
+             cpu_space[0x0042] = static_cast<uint8_t>(n);
+             bus_write(0x8000, 0);
+         }},
+        {"another character RAM bank each state, drawn on before",
+         [this](int n) {
+             for (int at = n % 7; at < 0x2000; at += 61) ppu_space[at] ^= static_cast<uint8_t>(n);
+             bus_write(0x8000, static_cast<uint8_t>((n % 4) << 5));
+         }},
+        {"a state with other banks loaded every fifth state, the character RAM drawn on between",
+         [this, &other_banks](int n) {
+             if (n % 5 == 0) {
+                 state_restore(other_banks.data(), other_banks.size());
+                 return;
+             }
+             for (int at = n % 5; at < 0x2000; at += 29) ppu_space[at] ^= static_cast<uint8_t>(n);
+             bus_write(0x8000, 1 << 5);
+             bus_write(0x8000, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        install_board(30, 4, 0);
+        bus_write(0x8000, 3 | 2 << 5);
+        for (int at = 0; at < 0x2000; at += 3) ppu_space[at] = static_cast<uint8_t>(at);
+        bus_write(0x8000, 3);
+        other_banks = machine_state();
+        bus_write(0x8000, 1 << 5);
+        play_back_and_forth(c.what, c.change, Kept::any);
         TearDown();
     }
 }
