@@ -53,6 +53,19 @@ const Program PROGRAMS[] = {
      0x00},
 };
 
+// Calls of the handlers below.
+uint32_t handler_calls = 0;
+
+// A read handler that only reads memory and says so.
+const uint8_t* plain_memory = nullptr;
+uint32_t plain_read(uint32_t address, const ReadHandlerEntry*) {
+    handler_calls++;
+    cpu_read_left_no_trace();
+    return plain_memory[address];
+}
+const ReadHandlerEntry PLAIN_READ_HANDLERS[] = {{0x0000, 0xFFFF, plain_read, nullptr},
+                                                {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
+
 class WaitingLoop : public CpuTest {
 protected:
     void load(const Program& program) {
@@ -70,6 +83,19 @@ protected:
 
     Outcome run(const Program& program, uint32_t budget) {
         load(program);
+        uint32_t result = cpu_exec(budget);
+        return {registers(), result, cpu_elapsed_ticks(0), bus.memory[0x0010]};
+    }
+
+    // Every read through plain_read; handler_calls counts them.
+    Outcome run_with_plain_read_handler(const Program& program, uint32_t budget) {
+        load(program);
+        CpuContext context = registers();
+        context.read_handlers = PLAIN_READ_HANDLERS;
+        start(context);
+        cpu_elapsed_ticks(1);
+        plain_memory = bus.memory.data();
+        handler_calls = 0;
         uint32_t result = cpu_exec(budget);
         return {registers(), result, cpu_elapsed_ticks(0), bus.memory[0x0010]};
     }
@@ -136,7 +162,6 @@ TEST_F(WaitingLoop, ChargesWholeIterationsAndStopsWhereTheNextInstructionDoesNot
 }
 
 // Each of these loops leaves something behind in every turn, so each turn must reach its handler.
-uint32_t handler_calls = 0;
 uint32_t counting_read(uint32_t, const ReadHandlerEntry*) {
     handler_calls++;
     return 0;
@@ -172,31 +197,14 @@ TEST_F(WaitingLoop, LoopsThatReachAHandlerRunEveryTurn) {
 
 // The machine's bus claims every address; it says which of its reads left no trace (RAM, ROM), and a loop
 // polling such an address is then charged in whole iterations all the same.
-const uint8_t* plain_memory = nullptr;
-uint32_t plain_read(uint32_t address, const ReadHandlerEntry*) {
-    handler_calls++;
-    cpu_read_left_no_trace();
-    return plain_memory[address];
-}
-
 TEST_F(WaitingLoop, AReadHandlerThatLeavesNoTraceLetsTheLoopBeChargedWhole) {
-    const ReadHandlerEntry reads[] = {{0x0000, 0xFFFF, plain_read, nullptr},
-                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
     Outcome direct = run(PROGRAMS[0], 113);  // LDA $10 / BEQ back, memory reached directly
-
-    load(PROGRAMS[0]);
-    CpuContext context = registers();
-    context.read_handlers = reads;
-    start(context);
-    cpu_elapsed_ticks(1);
-    plain_memory = bus.memory.data();
-    handler_calls = 0;
-    uint32_t result = cpu_exec(113);
-    EXPECT_EQ(result, direct.result);
-    EXPECT_EQ(cpu_elapsed_ticks(0), direct.ticks);
-    EXPECT_EQ(registers().pc, direct.registers.pc);
-    EXPECT_EQ(registers().a, direct.registers.a);
-    EXPECT_EQ(registers().p, direct.registers.p);
+    Outcome through_handler = run_with_plain_read_handler(PROGRAMS[0], 113);
+    EXPECT_EQ(through_handler.result, direct.result);
+    EXPECT_EQ(through_handler.ticks, direct.ticks);
+    EXPECT_EQ(through_handler.registers.pc, direct.registers.pc);
+    EXPECT_EQ(through_handler.registers.a, direct.registers.a);
+    EXPECT_EQ(through_handler.registers.p, direct.registers.p);
     // 19 reads when run turn by turn; charged whole, only the turns that find the loop and the last one read.
     EXPECT_LT(handler_calls, 6u);
     EXPECT_GE(handler_calls, 2u);
@@ -205,22 +213,14 @@ TEST_F(WaitingLoop, AReadHandlerThatLeavesNoTraceLetsTheLoopBeChargedWhole) {
 // A wait that calls a subroutine to look at the flag pushes its return address on every turn, to the place
 // where the last turn pushed the same bytes: it is charged whole like the others.
 TEST_F(WaitingLoop, AWaitThatCallsASubroutineIsChargedWhole) {
-    const ReadHandlerEntry reads[] = {{0x0000, 0xFFFF, plain_read, nullptr},
-                                      {0xFFFFFFFF, 0xFFFFFFFF, nullptr, nullptr}};
     const Program& calling_wait = PROGRAMS[7];
     ASSERT_EQ(std::string(calling_wait.name).substr(0, 3), "JSR");
     Outcome direct = run(calling_wait, 1000);
-    load(calling_wait);
-    CpuContext context = registers();
-    context.read_handlers = reads;
-    start(context);
-    cpu_elapsed_ticks(1);
-    plain_memory = bus.memory.data();
-    handler_calls = 0;
-    EXPECT_EQ(cpu_exec(1000), direct.result);
-    EXPECT_EQ(cpu_elapsed_ticks(0), direct.ticks);
-    EXPECT_EQ(registers().pc, direct.registers.pc);
-    EXPECT_EQ(registers().s, direct.registers.s);
+    Outcome through_handler = run_with_plain_read_handler(calling_wait, 1000);
+    EXPECT_EQ(through_handler.result, direct.result);
+    EXPECT_EQ(through_handler.ticks, direct.ticks);
+    EXPECT_EQ(through_handler.registers.pc, direct.registers.pc);
+    EXPECT_EQ(through_handler.registers.s, direct.registers.s);
     // 17 cycles a turn: 58 reads of the flag when run turn by turn.
     EXPECT_LT(handler_calls, 6u);
 }
