@@ -140,25 +140,27 @@ struct CountedBandAddress {
 };
 CountedBandAddress counted_band_address;
 
-// Kept out of the register writes: a band's first line, or a band that changed.
+// Kept out of the register writes: the first write of a line, a band's first line, or a band that changed.
 [[gnu::noinline]] uint16_t count_band_next_address() {
+    CountedBandAddress& counted = counted_band_address;
+    if (counted.band_start == span_start && counted.band_address == span_scroll_address &&
+        counted.line + 1 == current_line) {
+        counted.line = current_line;
+        counted.next_address = next_line_address(counted.next_address);
+        return counted.next_address;
+    }
     uint16_t next_address =
         address_after_lines(static_cast<uint16_t>(span_scroll_address), current_line + 1 - span_start);
-    counted_band_address = {current_line, span_start, span_scroll_address, next_address};
+    counted = {current_line, span_start, span_scroll_address, next_address};
     return next_address;
 }
 
-uint16_t band_next_address() {
-    CountedBandAddress& counted = counted_band_address;
-    if (counted.band_start == span_start && counted.band_address == span_scroll_address) {
-        if (counted.line == current_line) {
-            return counted.next_address;
-        }
-        if (counted.line + 1 == current_line) {
-            counted.line = current_line;
-            counted.next_address = next_line_address(counted.next_address);
-            return counted.next_address;
-        }
+// The later writes of a line find the address counted by the first, without a call.
+[[gnu::always_inline]] inline uint16_t band_next_address() {
+    const CountedBandAddress& counted = counted_band_address;
+    if (counted.line == current_line && counted.band_start == span_start &&
+        counted.band_address == span_scroll_address) [[likely]] {
+        return counted.next_address;
     }
     return count_band_next_address();
 }
