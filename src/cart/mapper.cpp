@@ -214,12 +214,7 @@ void mapper_uninstall() {
     }
 }
 
-bool mapper_cpu_takes_interrupts() {
-    constexpr uint8_t INTERRUPT_DISABLE = 0x04;  // bit 2 of the CPU's status register
-    CpuContext context;
-    cpu_get_context(&context);
-    return (context.p & INTERRUPT_DISABLE) == 0;
-}
+bool mapper_cpu_takes_interrupts() { return !cpu_interrupts_masked(); }
 
 // A CPU that masks interrupts would not take it: its slice goes on uncut, and the line is looked at
 // again at the end of every part.

@@ -73,6 +73,11 @@ void cpu_get_context(CpuContext* copy) {
     *copy = context;
 }
 
+bool cpu_interrupts_masked() {
+    StatusInPlace status;
+    return (context.p & cpu::STATUS_INTERRUPT_DISABLE) != 0;
+}
+
 void cpu_set_context(const CpuContext* copy) {
     StatusInPlace status;
     // Marks made for one memory and its handlers say nothing about another's.

@@ -54,6 +54,9 @@ constexpr uint32_t CPU_PAGE_WRITES = 2;
 void cpu_mark_plain_pages(uint32_t first_page, uint32_t last_page, uint32_t accesses);
 
 void cpu_get_context(CpuContext* context);
+// Whether the I flag of P is set, as the P of cpu_get_context shows it, without copying the context: the
+// units that raise the interrupt line ask it at every part of a slice.
+bool cpu_interrupts_masked();
 void cpu_set_context(const CpuContext* context);
 int cpu_context_size();
 void cpu_reset();

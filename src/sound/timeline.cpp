@@ -8,7 +8,6 @@
 namespace {
 // Further than any frame: the unit raises nothing before it is brought up to date again.
 constexpr uint32_t NO_INTERRUPT = 0x40000000u;
-constexpr uint8_t INTERRUPT_DISABLE = 0x04;  // bit 2 of the CPU's status register
 
 bool before_or_at(uint32_t time, uint32_t limit) { return static_cast<int32_t>(time - limit) <= 0; }
 
@@ -134,9 +133,7 @@ uint32_t apu_cycles_until_interrupt(uint32_t now, uint32_t within) {
     if (ahead > 0 && static_cast<uint32_t>(ahead) >= within) return NO_INTERRUPT;
     // A CPU that masks interrupts would not take it: its slice goes on uncut (the flag still goes up at
     // its cycle, and the CPU takes it at the end of the slice in which it unmasks them).
-    CpuContext context;
-    cpu_get_context(&context);
-    if (context.p & INTERRUPT_DISABLE) return NO_INTERRUPT;
+    if (cpu_interrupts_masked()) return NO_INTERRUPT;
     return ahead > 0 ? static_cast<uint32_t>(ahead) : 0;
 }
 
@@ -151,7 +148,5 @@ void apu_raise_interrupt(uint32_t now) {
     if (!apu_interrupt_line(now)) return;
     // The line stays low until a flag is acknowledged, so the CPU is asked only when it takes the
     // request: a request left pending while interrupts are masked would outlive the acknowledgement.
-    CpuContext context;
-    cpu_get_context(&context);
-    if ((context.p & INTERRUPT_DISABLE) == 0) cpu_irq();
+    if (!cpu_interrupts_masked()) cpu_irq();
 }
