@@ -59,13 +59,9 @@ bool keys_may_have_changed(bool waited) {
     return waited || current_line == VERTICAL_BLANK_LINE || current_line == LAST_VISIBLE_LINE;
 }
 
-// A CPU that met an opcode that jams the processor stays in front of it, and every later slice finds it
-// there (the NMI handler runs and returns to it): the player is told once, in the terminal and over the
-// picture, instead of watching a game freeze without a word.
-void report_a_stop(uint32_t result) {
-    if (result == CPU_OUT_OF_CYCLES || result == reported_stop) {
-        return;
-    }
+// Kept out of the slice loop, which calls it once a stop: its text and calls would otherwise give the loop
+// a stack frame to set up on every slice.
+[[gnu::noinline, gnu::cold]] void tell_of_stop(uint32_t result) {
     reported_stop = result;
     char text[64];
     std::snprintf(text, sizeof text, "the CPU stopped at $%04X on opcode $%02X", result, CpuSpace[result]);
@@ -73,6 +69,15 @@ void report_a_stop(uint32_t result) {
     // The window has room for one short line.
     std::snprintf(text, sizeof text, "CPU stopped: $%04X opcode $%02X", result, CpuSpace[result]);
     screen_message_show(text);
+}
+
+// A CPU that met an opcode that jams the processor stays in front of it, and every later slice finds it
+// there (the NMI handler runs and returns to it): the player is told once, in the terminal and over the
+// picture, instead of watching a game freeze without a word.
+void report_a_stop(uint32_t result) {
+    if (result != CPU_OUT_OF_CYCLES && result != reported_stop) [[unlikely]] {
+        tell_of_stop(result);
+    }
 }
 
 uint32_t pay_owed_cycles(uint32_t available) {
