@@ -23,8 +23,13 @@ constexpr double FULL_SCALE = 65536.0;
 constexpr int32_t PULSE_TABLE_SIZE = std::bit_ceil(static_cast<uint32_t>(PULSE_ENTRIES));
 constexpr int32_t TND_TABLE_SIZE = std::bit_ceil(static_cast<uint32_t>(TND_ENTRIES));
 
-int32_t pulse_table[PULSE_TABLE_SIZE];
-int32_t tnd_table[TND_TABLE_SIZE];
+// The two tables in one record, so that a sample's two look-ups share one base address, and in 64 bits,
+// the width the filters take them in.
+struct MixerTables {
+    int64_t pulse[PULSE_TABLE_SIZE];
+    int64_t tnd[TND_TABLE_SIZE];
+};
+MixerTables mixer_tables;
 
 // The console's mixer: pulse_out = 95.88 / (8128 / (p1 + p2) + 100) and
 // tnd_out = 159.79 / (1 / (t / 8227 + n / 12241 + d / 22638) + 100), the sum in the second taken from
@@ -32,14 +37,22 @@ int32_t tnd_table[TND_TABLE_SIZE];
 void build_tables() {
     for (int32_t index = 1; index < PULSE_ENTRIES; ++index) {
         const double sum = static_cast<double>(index << PULSE_INDEX_SHIFT) / 256;
-        pulse_table[index] = static_cast<int32_t>(std::lround(FULL_SCALE * 95.88 / (8128.0 / sum + 100.0)));
+        mixer_tables.pulse[index] = std::lround(FULL_SCALE * 95.88 / (8128.0 / sum + 100.0));
     }
     for (int32_t index = 1; index < TND_ENTRIES; ++index) {
         const double sum = static_cast<double>(index << TND_INDEX_SHIFT) / (256.0 * DMC_WEIGHT * 22638.0);
-        tnd_table[index] = static_cast<int32_t>(std::lround(FULL_SCALE * 159.79 / (1.0 / sum + 100.0)));
+        mixer_tables.tnd[index] = std::lround(FULL_SCALE * 159.79 / (1.0 / sum + 100.0));
     }
-    std::fill(pulse_table + PULSE_ENTRIES, pulse_table + PULSE_TABLE_SIZE, pulse_table[PULSE_ENTRIES - 1]);
-    std::fill(tnd_table + TND_ENTRIES, tnd_table + TND_TABLE_SIZE, tnd_table[TND_ENTRIES - 1]);
+    std::fill(mixer_tables.pulse + PULSE_ENTRIES, mixer_tables.pulse + PULSE_TABLE_SIZE,
+              mixer_tables.pulse[PULSE_ENTRIES - 1]);
+    std::fill(mixer_tables.tnd + TND_ENTRIES, mixer_tables.tnd + TND_TABLE_SIZE,
+              mixer_tables.tnd[TND_ENTRIES - 1]);
+}
+
+// The console's mixer on a sample's two mixes.
+int64_t mixed_level(int32_t pulse_mix, int32_t tnd_mix) {
+    return mixer_tables.pulse[(pulse_mix >> PULSE_INDEX_SHIFT) & (PULSE_TABLE_SIZE - 1)] +
+           mixer_tables.tnd[(tnd_mix >> TND_INDEX_SHIFT) & (TND_TABLE_SIZE - 1)];
 }
 
 // A first-order filter's coefficient, 1.0 = 65536: RC / (RC + dt) for a high-pass, dt / (RC + dt) for a
@@ -92,7 +105,7 @@ struct FilterRun {
         return (value * coefficient + toward_zero(value)) >> 16;
     }
 
-    int64_t next(int32_t input) {
+    int64_t next(int64_t input) {
         const int64_t first = scaled(first_output + input - first_input, first_coefficient);
         first_input = input;
         second_output = scaled(second_output + first - first_output, second_coefficient);
@@ -151,7 +164,7 @@ int32_t rest_end(const FilterRun& filter, const int32_t* pulse_mix, const int32_
         return index;
     const int32_t pulse = pulse_mix[index];
     const int32_t tnd = tnd_mix[index];
-    if (apu_mix_output(pulse, tnd) != filter.first_input) return index;
+    if (mixed_level(pulse, tnd) != filter.first_input) return index;
     int32_t end = index + 1;
     // A silent game's whole frame rests: the mixes are compared a chunk at a time, in a loop without an
     // early way out that the compiler makes into vector instructions, and sample by sample only in the
@@ -188,7 +201,7 @@ uint8_t* store_run(Apu& apu, int32_t from, int32_t to, uint8_t* out, ApuExtensio
         }
         const int32_t count = std::min(to - index, REST_CHECK_SAMPLES);
         for (int32_t sample = 0; sample < count; ++sample) {
-            int32_t mixed = apu_mix_output(pulse_mix[index + sample], tnd_mix[index + sample]);
+            int64_t mixed = mixed_level(pulse_mix[index + sample], tnd_mix[index + sample]);
             if (EXTENSION) mixed += extension->process();
             levels[sample] = static_cast<int32_t>(FILTERING ? filter.next(mixed) : mixed);
         }
@@ -220,8 +233,7 @@ void apu_build_mixer(Apu& apu) {
 }
 
 int32_t apu_mix_output(int32_t pulse_mix, int32_t tnd_mix) {
-    return pulse_table[(pulse_mix >> PULSE_INDEX_SHIFT) & (PULSE_TABLE_SIZE - 1)] +
-           tnd_table[(tnd_mix >> TND_INDEX_SHIFT) & (TND_TABLE_SIZE - 1)];
+    return static_cast<int32_t>(mixed_level(pulse_mix, tnd_mix));
 }
 
 uint8_t* apu_store_samples(Apu& apu, int32_t from, int32_t to, uint8_t* out) {
