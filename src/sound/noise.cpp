@@ -23,15 +23,21 @@ constexpr auto ONES_IN_BYTE = [] {
 int32_t shift_register_run(uint32_t tap, int32_t steps) {
     const int32_t tap_bit = tap != 0 ? std::countr_zero(tap) : 0;
     const int32_t run_limit = tap != 0 ? 15 - tap_bit : 15;
-    int32_t ones = 0;
-    for (int32_t left = steps; left > 0;) {
-        const int32_t run = left < run_limit ? left : run_limit;
+    const auto run_of = [tap, tap_bit](int32_t run) {
         const uint32_t run_mask = (1u << run) - 1;
         const uint32_t shift = static_cast<uint32_t>(noise_shift);
         const uint32_t tapped = tap != 0 ? shift >> tap_bit : 0;
         const uint32_t played = shift & run_mask;
-        ones += ONES_IN_BYTE[played & 0xFF] + ONES_IN_BYTE[played >> 8];
         noise_shift = static_cast<int32_t>((shift >> run) | (((shift ^ tapped) & run_mask) << (15 - run)));
+        return ONES_IN_BYTE[played & 0xFF] + ONES_IN_BYTE[played >> 8];
+    };
+    // At 44100 Hz even the shortest timer makes no more steps in a sample than a run of the long sequence
+    // holds (10 or 11 of 14): such a sample is one run, made without the loop around it.
+    if (steps <= run_limit) return run_of(steps);
+    int32_t ones = 0;
+    for (int32_t left = steps; left > 0;) {
+        const int32_t run = left < run_limit ? left : run_limit;
+        ones += run_of(run);
         left -= run;
     }
     return ones;
