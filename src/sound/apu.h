@@ -111,12 +111,12 @@ struct ApuDivider {
     int32_t shift;
 
     // Not explicit, so that a unit made with `Apu{}` starts with dividers by 1.
-    ApuDivider() : ApuDivider(1) {}
-    explicit ApuDivider(uint32_t divisor)
+    constexpr ApuDivider() : ApuDivider(1) {}
+    constexpr explicit ApuDivider(uint32_t divisor)
         : multiplier((uint64_t{1} << (32 + std::bit_width(divisor))) / divisor + 1),
           shift(32 + std::bit_width(divisor)) {}
 
-    uint32_t quotient(uint32_t dividend) const {
+    constexpr uint32_t quotient(uint32_t dividend) const {
         return static_cast<uint32_t>((static_cast<uint64_t>(dividend) * multiplier) >> shift);
     }
 };

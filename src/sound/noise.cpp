@@ -59,10 +59,23 @@ inline void channel_step_when(ApuNoise& noise, bool due) {
     noise.output = due ? level : noise.output;
 }
 
+// The dividers by the step counts of one sample at 44100 Hz and above: the average of the steps' levels
+// taken by a multiplication instead of a division in every sample.
+constexpr int32_t DIVIDED_STEPS = 16;
+constexpr auto STEP_DIVIDERS = [] {
+    std::array<ApuDivider, DIVIDED_STEPS> dividers{};
+    for (int32_t steps = 1; steps < DIVIDED_STEPS; ++steps)
+        dividers[static_cast<size_t>(steps)] = ApuDivider(static_cast<uint32_t>(steps));
+    return dividers;
+}();
+
 inline void channel_steps(ApuNoise& noise, int32_t steps) {
     const int32_t sounding_steps = steps - shift_register_run(noise.tap, steps);
-    const int32_t level = level_of(envelope_volume(noise));
-    noise.output = steps == 1 ? level * sounding_steps : level * sounding_steps / steps;
+    const int32_t total = level_of(envelope_volume(noise)) * sounding_steps;
+    noise.output = steps < DIVIDED_STEPS
+                       ? static_cast<int32_t>(
+                             STEP_DIVIDERS[static_cast<size_t>(steps)].quotient(static_cast<uint32_t>(total)))
+                       : total / steps;
 }
 
 inline int32_t channel_sample(ApuNoise& noise, int32_t rate) {
