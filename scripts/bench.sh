@@ -3,13 +3,15 @@
 # directory given as $1.
 #
 # Each cartridge runs 3000 frames of tarnwick-headless --bench (every frame drawn, sound produced and
-# thrown away) three times; the table shows the median frames per second and the geometric mean over all
-# cartridges. The runs start in an empty directory, so cfg.ini holds the defaults (no frame skip, sound
-# on) and battery files land nowhere else. BENCH_FRAMES and BENCH_RUNS change the amounts.
+# thrown away) five times; the table shows the median frames per second and the geometric mean over all
+# cartridges. On a shared or virtual machine single runs vary by several per cent: a median of five is
+# not moved by one or two slow runs. The runs start in an empty directory, so cfg.ini holds the defaults
+# (no frame skip, sound on) and battery files land nowhere else. BENCH_FRAMES and BENCH_RUNS change the
+# amounts.
 set -e
 build_dir="$(cd "${1:-build}" && pwd)"
 frames="${BENCH_FRAMES:-3000}"
-runs="${BENCH_RUNS:-3}"
+runs="${BENCH_RUNS:-5}"
 headless="$build_dir/tarnwick-headless"
 
 # One core, so that the figure does not depend on where the scheduler puts the process.
