@@ -30,6 +30,12 @@ static uint16_t reduced_vram_address() {
 
 static uint8_t status_read() {
     uint8_t status = CpuSpace[0x2002];
+    // With both flags down and no pair half written the read changes nothing, and nothing else changes
+    // the register until the scheduler's next step: a game that polls $2002 for vertical blank or for
+    // sprite 0 (BIT $2002 / BVC back) has its wait charged in whole turns, as a wait on RAM is.
+    if ((status & (STATUS_VERTICAL_BLANK | STATUS_SPRITE0_HIT)) == 0 && ppu_registers.write_toggle == 1) {
+        cpu_read_left_no_trace();
+    }
     CpuSpace[0x2002] = status & ~(STATUS_VERTICAL_BLANK | STATUS_SPRITE0_HIT);
     ppu_registers.write_toggle = 1;
     return status;
