@@ -1,10 +1,12 @@
 // The flat bus of the CPU tests: its recording handlers, the register comparisons for traces and test
-// vectors, and the one-instruction step.
+// vectors, and the one-instruction step (test_support).
 #include "flat_bus.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+
+#include "test_support.h"
 
 namespace {
 
@@ -87,18 +89,7 @@ CpuContext CpuTest::registers() const {
 }
 
 uint32_t CpuTest::step(uint32_t* smallest_budget) {
-    // A budget one cycle short of the instruction's base cost runs nothing and changes nothing, so the
-    // smallest budget that runs anything runs exactly the next instruction; the cycles it adds on the way
-    // (a page crossing, a taken branch) take the budget below zero and end the call after it.
-    uint32_t before = cpu_elapsed_ticks(0);
-    for (uint32_t budget = 1; budget <= 8; budget++) {
-        uint32_t result = cpu_exec(budget);
-        if (cpu_elapsed_ticks(0) != before) {
-            if (smallest_budget != nullptr) *smallest_budget = budget;
-            return cpu_elapsed_ticks(0) - before;
-        }
-        if (result != CPU_OUT_OF_CYCLES) break;  // stopped in front of an undefined opcode
-    }
-    ADD_FAILURE() << "the instruction at $" << std::hex << registers().pc << " did not run";
-    return 0;
+    uint32_t cost = run_next_instruction(8, smallest_budget);
+    if (cost == 0) ADD_FAILURE() << "the instruction at $" << std::hex << registers().pc << " did not run";
+    return cost;
 }

@@ -1,6 +1,7 @@
 // Waits on $2002: a read that finds both flags down and no pair half written leaves no trace, so a loop
 // polling it is charged in whole turns, and must end where running one instruction at a time ends.
 #include "scheduled_machine.h"
+#include "test_support.h"
 
 namespace {
 
@@ -42,19 +43,17 @@ protected:
         return {context.pc, cpu_elapsed_ticks(0), ppu_registers.write_toggle};
     }
 
-    // One cpu_exec per instruction: the smallest budget that runs anything runs exactly the next one, so
-    // no loop is seen whole; the instruction whose base cost would overrun the budget is not run.
+    // One cpu_exec per instruction, so no loop is seen whole; the instruction whose base cost would
+    // overrun the budget is not run.
     Outcome run_one_at_a_time(uint8_t status, uint8_t write_toggle, uint32_t budget) {
         start(status, write_toggle);
         uint32_t used = 0;
-        for (;;) {
-            uint32_t smallest = 1;
-            while (smallest <= 8 && cpu_elapsed_ticks(0) == used) {
-                if (used + smallest > budget) return outcome();
-                cpu_exec(smallest++);
-            }
-            used = cpu_elapsed_ticks(0);
+        while (used < budget) {
+            uint32_t cost = run_next_instruction(budget - used);
+            if (cost == 0) break;
+            used += cost;
         }
+        return outcome();
     }
 
     Outcome run_whole(uint8_t status, uint8_t write_toggle, uint32_t budget) {

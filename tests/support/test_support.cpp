@@ -1,5 +1,5 @@
 // The helpers shared by the test programs: test material paths, temporary directories, files read and
-// written whole, and child processes run.
+// written whole, child processes run, and the CPU run one instruction at a time.
 #include "test_support.h"
 
 #include <cstdio>
@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 #include <sys/wait.h>
+
+#include "cpu/cpu.h"
 
 namespace filesystem = std::filesystem;
 
@@ -65,4 +67,17 @@ ProcessResult run_process(const std::string& command, const std::string& directo
     int status = pclose(pipe);
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     return result;
+}
+
+uint32_t run_next_instruction(uint32_t largest_budget, uint32_t* smallest_budget) {
+    uint32_t before = cpu_elapsed_ticks(0);
+    for (uint32_t budget = 1; budget <= largest_budget && budget <= 8; budget++) {
+        uint32_t result = cpu_exec(budget);
+        if (cpu_elapsed_ticks(0) != before) {
+            if (smallest_budget != nullptr) *smallest_budget = budget;
+            return cpu_elapsed_ticks(0) - before;
+        }
+        if (result != CPU_OUT_OF_CYCLES) break;  // stopped in front of an undefined opcode
+    }
+    return 0;
 }

@@ -1,6 +1,7 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ struct ProcessResult {
 };
 // Runs a command line through /bin/sh in `directory`.
 ProcessResult run_process(const std::string& command, const std::string& directory);
+
+// Runs exactly the next instruction of the CPU in place, through one cpu_exec call with the smallest
+// budget up to `largest_budget` (at most 8) that runs anything, and answers the cycles it took, or 0 when
+// none ran (its base cost does not fit, or the CPU stopped on an opcode that jams it). A budget below the
+// instruction's base cost runs nothing and changes nothing; the cycles an instruction adds on the way (a
+// page crossing, a taken branch) end the call after it. `smallest_budget`, when given, receives the budget
+// that ran it: the instruction's base cost.
+uint32_t run_next_instruction(uint32_t largest_budget, uint32_t* smallest_budget = nullptr);
 
 // Skips the current test when the shared test material is absent.
 #define REQUIRE_TESTDATA(relative)                                                     \
