@@ -3,9 +3,10 @@
 //   $0000-$1FFF  internal RAM: 8 KB of plain memory in CpuSpace ($0800-$1FFF are bytes of their own)
 //   $2000-$2007  PPU registers; $2000-$2003 keep a shadow in CpuSpace that the scheduler and renderer read
 //   $2008-$3FFF  the PPU registers again every 8 bytes: the PPU decodes only the three low address lines
-//   $4000-$5FFF  while sound is on: the sound unit (it passes $4014, $4016 and $4017 on to the ports)
+//   $4000-$5FFF  while sound is on: the sound unit (it passes $4014 and the $4017 write on to the ports)
 //   $4000-$4013  while sound is off: sound registers, $4015 sound status: kept in CpuSpace
-//   $4014        sprite DMA (write), $4016/$4017 joypad ports
+//   $4014        sprite DMA (write)
+//   $4016/$4017  joypad ports: their reads and the $4016 strobe reach the ports straight, sound on or off
 //   $4018-$5FFF  nothing: reads give 0; writes from $4020 on reach the mapper's handler of pages 4 and 5
 //                (the registers of boards such as Action 53 and the NINA-03/06 sit there), else are dropped;
 //                reads of $5000-$5FFF reach a board that reads there (MMC5)

@@ -186,12 +186,12 @@ void machine_run() {
         scanline_step();
         // An Exit chosen during the slice or the step still ends the pass with its hot-key check.
         if (!keys_may_have_changed(waited) && quit_requested == 0) {
-            // Such a step changed nothing the CPU reads but the status flags behind their handler, and the
-            // interrupts it raised the CPU knows of. The steps that show the picture or hand over the
-            // sound, where a menu command, a hot key or rewinding may load a state, are not among them.
-            // A $2002 read with its flags down leaves no trace, so a step that changed them ends the watch
-            // too: the turn of a wait on sprite 0 that read the flag before the step must not stand for
-            // the turns after it.
+            // Such a step changed nothing the CPU reads but, at most, the status flags behind their handler,
+            // and the interrupts it raised the CPU knows of. The steps that show the picture or hand over
+            // the sound, where a menu command, a hot key or rewinding may load a state, are not among
+            // them. A $2002 read with its flags down leaves no trace, so the watch is kept only when the
+            // flags are as they were: a turn of a wait on sprite 0 that read the flag before the step
+            // must not stand for the turns after it.
             memory_as_left = CpuSpace[0x2002] == status_before;
             continue;
         }
